@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# One entry point for every set-up step: installs the Debian packages the
+# build needs when they are missing, configures and builds.
+#   tools/setup.sh release   -> build/release (the host and the plug-in)
+#   tools/setup.sh test      -> build/test    (AddressSanitizer + UBSan, with tests)
+# Quick when nothing changed: packages are checked with dpkg, configure runs
+# once, and the build is incremental.
+set -euo pipefail
+
+kind=${1:-release}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  libcups2-dev zlib1g-dev libxml2-dev libplist-dev libcurl4-openssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}" >&2
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+case "$kind" in
+  release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF) ;;
+  test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_BUILD_TESTS=ON) ;;
+  bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=Release -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_BENCH=ON) ;;
+  *) echo "usage: tools/setup.sh [release|test|bench]" >&2; exit 2 ;;
+esac
+
+if [[ ! -f "$dir/build.ninja" ]]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+fi
+cmake --build "$dir" -- -j"$(nproc)" >&2
+echo "$dir"
