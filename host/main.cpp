@@ -19,8 +19,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kzprint-host: unknown option %s\n", arg.c_str());
     return 2;
   }
-  platform::Dictionary settings{{"toolkitVersion", platform::Value(platform::toolkitVersionNumber())},
-                                {"release", platform::Value(ComTavRinKZ2M4_Plugin::osVersionFromAppKitVersion())}};
+  platform::Dictionary settings{
+      {"toolkitVersion", platform::Value(platform::toolkitVersionNumber())},
+      {"release", platform::Value(ComTavRinKZ2M4_Plugin::osVersionFromAppKitVersion())}};
   auto back = platform::PropertyList::read(platform::PropertyList::toXml(platform::Value(settings)));
   if (!back || !(*back == platform::Value(settings))) {
     std::fprintf(stderr, "kzprint-host: property-list round trip failed\n");

@@ -42,7 +42,8 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
     {
       std::size_t k = j;
       std::size_t num = 0;
-      while (k < n && fmt[k] >= '0' && fmt[k] <= '9' && num < 1000) num = num * 10 + static_cast<std::size_t>(fmt[k++] - '0');
+      while (k < n && fmt[k] >= '0' && fmt[k] <= '9' && num < 1000)
+        num = num * 10 + static_cast<std::size_t>(fmt[k++] - '0');
       if (k < n && k > j && fmt[k] == '$' && num > 0) {
         position = num;
         j = k + 1;
@@ -110,9 +111,12 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
       case 's':
       case 'S': {
         std::string text;
-        if (!arg || arg->value().isNone()) text = "(null)";
-        else if (conv == '@' && arg->value().isBool()) text = arg->value().asBool() ? "1" : "0";
-        else text = arg->value().toText();
+        if (!arg || arg->value().isNone())
+          text = "(null)";
+        else if (conv == '@' && arg->value().isBool())
+          text = arg->value().asBool() ? "1" : "0";
+        else
+          text = arg->value().toText();
         out += runPrintf(spec + "s", text.c_str());
         break;
       }
@@ -150,8 +154,10 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
       }
       case 'p': {
         unsigned long long v = arg ? static_cast<unsigned long long>(arg->value().intValue()) : 0;
-        if (v == 0) out += runPrintf(spec + "s", "0x0");
-        else out += runPrintf(spec + "s", ("0x" + runPrintf(std::string("%llx"), v)).c_str());
+        if (v == 0)
+          out += runPrintf(spec + "s", "0x0");
+        else
+          out += runPrintf(spec + "s", ("0x" + runPrintf(std::string("%llx"), v)).c_str());
         break;
       }
       default:

@@ -28,7 +28,8 @@ class FormatArg {
   FormatArg(float d) : v_(Value(static_cast<double>(d))) {}
   template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
   FormatArg(I i) : v_(Value(static_cast<long long>(i))) {}
-  FormatArg(const void* p) : v_(Value(static_cast<long long>(reinterpret_cast<std::uintptr_t>(p)))), pointer_(true) {}
+  FormatArg(const void* p)
+      : v_(Value(static_cast<long long>(reinterpret_cast<std::uintptr_t>(p)))), pointer_(true) {}
 
   const Value& value() const { return v_; }
   bool isPointer() const { return pointer_; }

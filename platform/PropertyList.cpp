@@ -48,8 +48,10 @@ std::optional<Value> fromNode(plist_t node, int depth) {
     case PLIST_STRING:
     case PLIST_KEY: {
       char* s = nullptr;
-      if (plist_get_node_type(node) == PLIST_KEY) plist_get_key_val(node, &s);
-      else plist_get_string_val(node, &s);
+      if (plist_get_node_type(node) == PLIST_KEY)
+        plist_get_key_val(node, &s);
+      else
+        plist_get_string_val(node, &s);
       std::string text = s ? s : "";
       std::free(s);
       return Value(std::move(text));
@@ -59,7 +61,8 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       uint64_t length = 0;
       plist_get_data_val(node, &bytes, &length);
       Data data;
-      if (bytes) data.bytes.assign(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + length);
+      if (bytes)
+        data.bytes.assign(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + length);
       std::free(bytes);
       return Value(std::move(data));
     }
@@ -115,11 +118,16 @@ std::optional<Value> fromNode(plist_t node, int depth) {
 
 plist_t toNode(const Value& v) {
   switch (v.type()) {
-    case Value::Type::None: return nullptr;
-    case Value::Type::Boolean: return plist_new_bool(v.asBool() ? 1 : 0);
-    case Value::Type::Integer: return plist_new_uint(static_cast<uint64_t>(v.asInteger()));
-    case Value::Type::Real: return plist_new_real(v.asReal());
-    case Value::Type::String: return plist_new_string(v.asString().c_str());
+    case Value::Type::None:
+      return nullptr;
+    case Value::Type::Boolean:
+      return plist_new_bool(v.asBool() ? 1 : 0);
+    case Value::Type::Integer:
+      return plist_new_uint(static_cast<uint64_t>(v.asInteger()));
+    case Value::Type::Real:
+      return plist_new_real(v.asReal());
+    case Value::Type::String:
+      return plist_new_string(v.asString().c_str());
     case Value::Type::Data: {
       const auto& b = v.asData().bytes;
       return plist_new_data(reinterpret_cast<const char*>(b.data()), b.size());

@@ -44,11 +44,21 @@ void appendQuoted(std::string& out, const std::string& s) {
 
 void describe(const Value& v, std::string& out) {
   switch (v.type()) {
-    case Value::Type::None: out += "(null)"; break;
-    case Value::Type::Boolean: out += v.asBool() ? "1" : "0"; break;
-    case Value::Type::Integer: out += std::to_string(v.asInteger()); break;
-    case Value::Type::Real: out += realText(v.asReal()); break;
-    case Value::Type::String: out += v.asString(); break;
+    case Value::Type::None:
+      out += "(null)";
+      break;
+    case Value::Type::Boolean:
+      out += v.asBool() ? "1" : "0";
+      break;
+    case Value::Type::Integer:
+      out += std::to_string(v.asInteger());
+      break;
+    case Value::Type::Real:
+      out += realText(v.asReal());
+      break;
+    case Value::Type::String:
+      out += v.asString();
+      break;
     case Value::Type::Data: {
       static const char* hex = "0123456789abcdef";
       out += '<';
@@ -76,8 +86,10 @@ void describe(const Value& v, std::string& out) {
       for (const auto& e : v.asArray()) {
         out += first ? "" : ", ";
         first = false;
-        if (e.isString()) appendQuoted(out, e.asString());
-        else describe(e, out);
+        if (e.isString())
+          appendQuoted(out, e.asString());
+        else
+          describe(e, out);
       }
       out += ')';
       break;
@@ -90,8 +102,10 @@ void describe(const Value& v, std::string& out) {
         first = false;
         appendQuoted(out, k);
         out += " = ";
-        if (e.isString()) appendQuoted(out, e.asString());
-        else describe(e, out);
+        if (e.isString())
+          appendQuoted(out, e.asString());
+        else
+          describe(e, out);
       }
       out += '}';
       break;
@@ -115,8 +129,10 @@ double leadingNumber(const std::string& s) {
       std::string digits;
       for (const char* r = p; *r; ++r) {
         unsigned char ch = static_cast<unsigned char>(*r);
-        if (std::isdigit(ch) || ch == '.' || ((ch == '-' || ch == '+') && r == p)) digits += *r;
-        else break;
+        if (std::isdigit(ch) || ch == '.' || ((ch == '-' || ch == '+') && r == p))
+          digits += *r;
+        else
+          break;
       }
       return std::strtod(digits.c_str(), nullptr);
     }
@@ -170,9 +186,12 @@ platform::Dictionary& Value::asDictionary() {
 
 bool Value::boolValue() const {
   switch (type()) {
-    case Type::Boolean: return asBool();
-    case Type::Integer: return asInteger() != 0;
-    case Type::Real: return asReal() != 0;
+    case Type::Boolean:
+      return asBool();
+    case Type::Integer:
+      return asInteger() != 0;
+    case Type::Real:
+      return asReal() != 0;
     case Type::String: {
       const std::string& s = asString();
       std::size_t i = 0;
@@ -183,14 +202,17 @@ bool Value::boolValue() const {
       char c = s[i];
       return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
 std::int64_t Value::intValue() const {
   switch (type()) {
-    case Type::Boolean: return asBool() ? 1 : 0;
-    case Type::Integer: return asInteger();
+    case Type::Boolean:
+      return asBool() ? 1 : 0;
+    case Type::Integer:
+      return asInteger();
     case Type::Real: {
       double d = asReal();
       if (std::isnan(d)) return 0;
@@ -205,26 +227,36 @@ std::int64_t Value::intValue() const {
       if (d <= -9.2e18) return INT64_MIN;
       return static_cast<std::int64_t>(d);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 double Value::doubleValue() const {
   switch (type()) {
-    case Type::Boolean: return asBool() ? 1 : 0;
-    case Type::Integer: return static_cast<double>(asInteger());
-    case Type::Real: return asReal();
-    case Type::String: return leadingNumber(asString());
-    default: return 0;
+    case Type::Boolean:
+      return asBool() ? 1 : 0;
+    case Type::Integer:
+      return static_cast<double>(asInteger());
+    case Type::Real:
+      return asReal();
+    case Type::String:
+      return leadingNumber(asString());
+    default:
+      return 0;
   }
 }
 
 std::string Value::toText() const {
   switch (type()) {
-    case Type::None: return {};
-    case Type::Boolean: return boolText(asBool());
-    case Type::String: return asString();
-    default: return description();
+    case Type::None:
+      return {};
+    case Type::Boolean:
+      return boolText(asBool());
+    case Type::String:
+      return asString();
+    default:
+      return description();
   }
 }
 

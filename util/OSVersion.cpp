@@ -11,8 +11,8 @@ int osVersionFromToolkitVersion(double toolkitVersion) {
     double atMost;
     int release;
   };
-  static constexpr Row rows[] = {{577, 1000},    {620, 1010},    {663.6, 1020},   {743.36, 1030},
-                                 {824.41, 1040}, {949.33, 1050}, {1038, 10060},   {1138.47, 10070},
+  static constexpr Row rows[] = {{577, 1000},    {620, 1010},    {663.6, 1020}, {743.36, 1030},
+                                 {824.41, 1040}, {949.33, 1050}, {1038, 10060}, {1138.47, 10070},
                                  {1187, 10080},  {1265, 10090}};
   double v = std::floor(toolkitVersion);
   for (const auto& row : rows)

@@ -14,10 +14,10 @@ TEST(Value, LenientReadings) {
     bool b;
     long long i;
   } cases[] = {
-      {Value("True"), true, 0},   {Value("yes"), true, 0},   {Value("  12abc"), true, 12},
-      {Value("0"), false, 0},     {Value("-7"), true, -7},   {Value("False"), false, 0},
-      {Value(2.9), true, 2},      {Value(true), true, 1},    {Value(), false, 0},
-      {Value("00"), false, 0},    {Value("3.5"), true, 3},   {Value(Array{}), false, 0},
+      {Value("True"), true, 0}, {Value("yes"), true, 0}, {Value("  12abc"), true, 12},
+      {Value("0"), false, 0},   {Value("-7"), true, -7}, {Value("False"), false, 0},
+      {Value(2.9), true, 2},    {Value(true), true, 1},  {Value(), false, 0},
+      {Value("00"), false, 0},  {Value("3.5"), true, 3}, {Value(Array{}), false, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.v.boolValue(), c.b) << c.v.description();
