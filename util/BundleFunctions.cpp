@@ -1,0 +1,61 @@
+#include "util/BundleFunctions.h"
+
+namespace ComTavRinKZ2M4_Plugin {
+
+namespace {
+
+struct BundleSlot {
+  std::shared_ptr<platform::Bundle> bundle;
+  std::shared_ptr<platform::Bundle> reference;
+  std::optional<std::string> referencePath;  // taken from the reference on first use
+};
+
+BundleSlot& principal() {
+  static BundleSlot slot;
+  return slot;
+}
+
+BundleSlot& localized() {
+  static BundleSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+void SetNSBundleForPrincipalBundle(std::shared_ptr<platform::Bundle> bundle) {
+  principal().bundle = std::move(bundle);
+}
+
+void SetCFBundleRefForPrincipalBundle(std::shared_ptr<platform::Bundle> bundleRef) {
+  principal().reference = std::move(bundleRef);
+  principal().referencePath.reset();
+}
+
+std::shared_ptr<platform::Bundle> BSPrincipalBundle() {
+  BundleSlot& slot = principal();
+  if (slot.bundle) return slot.bundle;
+  if (!slot.reference) return nullptr;
+  if (!slot.referencePath) slot.referencePath = slot.reference->bundlePath();
+  return platform::Bundle::bundleWithPath(*slot.referencePath);
+}
+
+void SetNSBundleForLocalizedString(std::shared_ptr<platform::Bundle> bundle) {
+  localized().bundle = std::move(bundle);
+}
+
+void SetCFBundleRefForLocalizedString(std::shared_ptr<platform::Bundle> bundleRef) {
+  localized().reference = std::move(bundleRef);
+}
+
+std::optional<std::string> BSLocalizedString(std::string_view key) {
+  BundleSlot& slot = localized();
+  if (slot.bundle) return slot.bundle->localizedString(key, "", "");
+  if (slot.reference) return slot.reference->localizedString(key, key, "");
+  return std::nullopt;
+}
+
+std::string BSLocalizedStringOrKey(std::string_view key) {
+  return BSLocalizedString(key).value_or(std::string(key));
+}
+
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,0 +1,32 @@
+#pragma once
+// The plug-in runs inside another application, so the application's main
+// bundle is the wrong place for its resources. The panel records its own
+// bundle here when it is created; everything else finds the plug-in's
+// resources and localized strings through these functions.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Bundle.h"
+
+namespace ComTavRinKZ2M4_Plugin {
+
+// The bundle itself is kept.
+void SetNSBundleForPrincipalBundle(std::shared_ptr<platform::Bundle> bundle);
+// Only a reference is kept; its path is taken on first use and kept.
+void SetCFBundleRefForPrincipalBundle(std::shared_ptr<platform::Bundle> bundleRef);
+// The bundle set; else the bundle at the reference's path; none when nothing is set.
+std::shared_ptr<platform::Bundle> BSPrincipalBundle();
+
+void SetNSBundleForLocalizedString(std::shared_ptr<platform::Bundle> bundle);
+void SetCFBundleRefForLocalizedString(std::shared_ptr<platform::Bundle> bundleRef);
+// The key in the default string table of the bundle set (the key itself when
+// the table lacks it); none when no bundle is set.
+std::optional<std::string> BSLocalizedString(std::string_view key);
+// The same, with the key as the answer when nothing is set: for callers that
+// show the text whatever happens.
+std::string BSLocalizedStringOrKey(std::string_view key);
+
+}  // namespace ComTavRinKZ2M4_Plugin
