@@ -8,6 +8,7 @@
 // There is one Bundle object per folder for the life of the process, so that
 // its tables and its loaded module are read and loaded once.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,6 +38,7 @@ class Bundle {
   static bool setMainBundle(const std::string& path);
   // Sets the main bundle; none goes back to the executable's folder.
   static void setMainBundle(std::shared_ptr<Bundle> bundle);
+  static void setMainBundle(std::nullptr_t) { setMainBundle(std::shared_ptr<Bundle>()); }
 
   ~Bundle();
   Bundle(const Bundle&) = delete;

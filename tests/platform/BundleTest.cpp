@@ -262,6 +262,6 @@ TEST(Bundle, MainBundleIsTheExecutablesFolderUntilSet) {
   EXPECT_FALSE(Bundle::setMainBundle(root + "/Missing.app"));
   EXPECT_EQ(Bundle::mainBundle(), Bundle::bundleWithPath(root));
 
-  Bundle::setMainBundle(std::shared_ptr<Bundle>());
+  Bundle::setMainBundle(nullptr);
   EXPECT_EQ(Bundle::mainBundle(), main);
 }
