@@ -58,7 +58,8 @@ TEST(PpdDataAttrsTool, LongestNameGivesLinesLibcupsReadsInBothForms) {
   platform::Value list(entries);
   TemporaryFolder folder;
   std::string input = folder.file("input.plist");
-  writeFile(input, platform::PropertyList::toXml(list));
+  // The sample lists are XML; this input is binary, so both forms are read.
+  writeFile(input, platform::PropertyList::toBinary(list));
 
   for (std::vector<std::string> form : {std::vector<std::string>{}, std::vector<std::string>{"--xml"}}) {
     SCOPED_TRACE(form.empty() ? "binary" : "xml");
