@@ -20,8 +20,8 @@ class ClassRegistry {
  public:
   using ViewFactory = std::function<std::shared_ptr<View>()>;
   using WindowFactory = std::function<std::shared_ptr<Window>()>;
-  // Reads the keys of a layout object that the toolkit does not know; it
-  // raises (any exception) for a key it does not know either.
+  // Gets the keys of a layout object that the toolkit does not know (only
+  // those) and raises (any exception) for a key it does not know either.
   using ViewConfigurer = std::function<void(View& view, const Dictionary& attributes)>;
   using WindowConfigurer = std::function<void(Window& window, const Dictionary& attributes)>;
 

@@ -165,6 +165,13 @@ class LayoutLoader {
       if (!known.count(key)) fail(path, "unknown key \"" + key + "\"");
   }
 
+  static Dictionary unknownKeys(const Dictionary& d, const std::set<std::string>& known) {
+    Dictionary extra;
+    for (const auto& [key, value] : d)
+      if (!known.count(key)) extra.emplace(key, value);
+    return extra;
+  }
+
   void remember(const Dictionary& d, const std::string& path, const LayoutObject& object) {
     std::string id = string(d, "id", path);
     if (!id.empty()) {
@@ -214,6 +221,7 @@ class LayoutLoader {
 
     auto configurer = ClassRegistry::shared().viewConfigurer(cls);
     checkKeys(d, known, static_cast<bool>(configurer), path);
+    Dictionary extra = unknownKeys(d, known);
 
     if (const Array* subviews = array(d, "subviews", path)) {
       View* parent = view.get();
@@ -225,7 +233,7 @@ class LayoutLoader {
     }
     if (configurer) {
       try {
-        configurer(*view, d);
+        configurer(*view, extra);
       } catch (const Exception& e) {
         fail(path, e.reason());
       } catch (const std::exception& e) {
@@ -502,6 +510,7 @@ class LayoutLoader {
     }
     auto configurer = ClassRegistry::shared().windowConfigurer(cls);
     checkKeys(d, known, static_cast<bool>(configurer), path);
+    Dictionary extra = unknownKeys(d, known);
 
     if (const Value* content = find(d, "contentView")) {
       window->setContentView(buildView(dictionary(*content, path + ".contentView"), path + ".contentView"));
@@ -532,7 +541,7 @@ class LayoutLoader {
     }
     if (configurer) {
       try {
-        configurer(*window, d);
+        configurer(*window, extra);
       } catch (const Exception& e) {
         fail(path, e.reason());
       } catch (const std::exception& e) {
