@@ -6,6 +6,7 @@
 #include "platform/ui/Matrix.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/SecureTextField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
@@ -35,6 +36,8 @@ ClassRegistry::ClassRegistry() {
   registerView<TabView>("TabView");
   registerWindow<Window>("Window");
   registerWindow<Panel>("Panel");
+  registerWindow<SavePanel>("SavePanel");
+  registerWindow<OpenPanel>("OpenPanel");
 }
 
 void ClassRegistry::registerViewClass(const std::string& name, ViewFactory factory,

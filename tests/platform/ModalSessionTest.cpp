@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/TextField.h"
 
@@ -270,6 +271,39 @@ TEST(Sheets, AlertSheetsAndHookAnswersEndThem) {
   EXPECT_EQ(ended, 5);
   EXPECT_EQ(parent.window->attachedSheet(), nullptr);
   app().setInteractionHook(previous);
+}
+
+TEST(FilePanels, TheScriptChoosesTheFile) {
+  Dialog favorites("Favorite window title");
+  ScriptedInteraction user;
+  user.onSheet([](Window& sheet, Window&) {
+    auto& panel = dynamic_cast<OpenPanel&>(sheet);
+    panel.chooseFiles({"/tmp/Import me.pfj", "/tmp/other.pfj"});
+    ScriptedInteraction::pressButton(panel, "OK");
+  });
+  auto open = std::make_shared<OpenPanel>();
+  open->setAllowedFileTypes({"pfj"});
+  long code = -1;
+  open->beginSheetModalForWindow(*favorites.window, [&](long c) { code = c; });
+  EXPECT_EQ(code, kFileHandlingPanelOK);
+  EXPECT_EQ(open->paths(), std::vector<std::string>{"/tmp/Import me.pfj"});  // one file only
+  EXPECT_FALSE(open->isVisible());
+
+  // A name of the wrong type cannot be confirmed; Cancel ends the panel.
+  SavePanel save;
+  save.setAllowedFileTypes({"pfj"});
+  int beeps = app().beepCount();
+  user.onModalWindow([&](Window&) {
+    save.chooseFile("/tmp/favorites/A.txt");
+    EXPECT_FALSE(save.ok());
+    save.setNameFieldStringValue("A.pfj");
+    EXPECT_EQ(save.path(), "/tmp/favorites/A.pfj");
+    save.cancel();
+  });
+  EXPECT_EQ(save.runModal(), kFileHandlingPanelCancel);
+  EXPECT_EQ(app().beepCount(), beeps + 1);
+  user.onModalWindow([&](Window& w) { ScriptedInteraction::pressButton(w, "OK"); });
+  EXPECT_EQ(save.runModal(), kFileHandlingPanelOK);
 }
 
 TEST(ApplicationState, ActiveObserversAndBeeps) {
