@@ -7,8 +7,10 @@
 // answers there (types into fields, presses buttons, chooses items, or just
 // answers a response code). A modal session that the hook leaves open runs the
 // run loop in the modal-panel mode; once that mode has nothing left to do the
-// session ends with kModalResponseAbort and a system-log line says so. An
-// alert nobody answers gets its first button.
+// session ends with kModalResponseAbort and a system-log line says so (work
+// that never runs out, such as a repeating timer of the modal mode, keeps it
+// running). An alert nobody answers gets its first button. Everything here
+// belongs to the main thread.
 
 #include <cstdint>
 #include <functional>

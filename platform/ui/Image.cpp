@@ -20,8 +20,9 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry r;
-  return r;
+  // Never destroyed: images held by static objects unregister during exit.
+  static Registry* r = new Registry();
+  return *r;
 }
 
 std::uint32_t be32(const unsigned char* p) {

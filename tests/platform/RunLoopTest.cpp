@@ -34,6 +34,8 @@ TEST_F(RunLoopTest, PerformsRunInOrderOnlyInTheirModes) {
   loop.perform(note("modal"), {kModal});
   loop.perform(note("common"), {kCommon});
   loop.perform(note("both"), {kDefault, kModal});
+  auto modalTimer =
+      loop.scheduleTimer(0, false, [&](RunLoop::Timer&) { log.push_back("modal timer"); }, {kModal});
   auto cancelled = loop.perform(note("cancelled"), {kDefault});
   EXPECT_TRUE(loop.cancelPerform(cancelled));
   EXPECT_FALSE(loop.cancelPerform(cancelled));
@@ -43,8 +45,9 @@ TEST_F(RunLoopTest, PerformsRunInOrderOnlyInTheirModes) {
   EXPECT_EQ(loop.runOnce(kDefault, INFINITY), RunLoop::RunResult::Finished);
   EXPECT_TRUE(loop.hasPendingWork(kModal));
 
+  EXPECT_TRUE(modalTimer->isValid());
   EXPECT_EQ(loop.runOnce(kModal, 0), RunLoop::RunResult::Handled);
-  EXPECT_EQ(log.back(), "modal");
+  EXPECT_EQ(log, (std::vector<std::string>{"default", "common", "both", "modal", "modal timer"}));
   EXPECT_EQ(loop.runOnce(kModal, INFINITY), RunLoop::RunResult::Finished);
 }
 
