@@ -20,6 +20,9 @@ const char kEncoderLibraryName[] = "libencryption.so";
 
 namespace {
 
+// What the standard-output trace shows in place of a clear password.
+constexpr const char* kMaskedPassword = "********";
+
 constexpr std::size_t kMaxLibraryPath = 2047;
 
 struct EncoderState {
@@ -131,7 +134,12 @@ int convert(const char* name, const char* banner, encryption_guess_count_functio
   }
   output[count] = '\0';
   writeLine(banner);
-  platform::writeStandardOutput(platform::format("\"%s\" -> \"%s\"\n", std::string(input), output));
+  // The clear side of the conversion is a job password: it is never written
+  // out, only the encoded side is, so that a log of standard output leaks nothing.
+  if (std::string_view(banner) == "ENCODE:")
+    platform::writeStandardOutput(platform::format("\"%s\" -> \"%s\"\n", kMaskedPassword, output));
+  else
+    platform::writeStandardOutput(platform::format("\"%s\" -> \"%s\"\n", std::string(input), kMaskedPassword));
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "panes/PanePlugInMgr.h"
 
 #include "entry/KvmoPDEByCocoa.h"
+#include "options/EncoderLibrary.h"
 #include "util/ResourceFunctions.h"
 #include "platform/FileServices.h"
 #include "util/BundleFunctions.h"
@@ -42,9 +43,10 @@ PanePlugInMgr::PanePlugInMgr() {
   _isHiddenNumCopies = infoFlag(*bundle, "isHiddenNumCopies");
   _isHiddenDuplex = infoFlag(*bundle, "isHiddenDuplex");
   _isHiddenCollate = infoFlag(*bundle, "isHiddenCollate");
+  loadEncDec(_resourcePath);
 }
 
-PanePlugInMgr::~PanePlugInMgr() = default;
+PanePlugInMgr::~PanePlugInMgr() { unloadEncDec(); }
 
 std::shared_ptr<PanePlugInMgr> PanePlugInMgr::sharedInstance() {
   auto manager = sharedSlot().lock();

@@ -1,6 +1,7 @@
 #include "util/AboutPanelController.h"
 
 #include "platform/Bundle.h"
+#include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/ui/Application.h"

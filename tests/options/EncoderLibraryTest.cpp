@@ -48,11 +48,12 @@ TEST_F(EncoderLibraryTest, CheckEncDecPassesWithTheLibraryAndUnloadsItAgain) {
   ASSERT_EQ(lines.size(), 8u) << out.text();
   EXPECT_EQ(lines[0], kEncoderDir + "\n");
   EXPECT_EQ(lines[1], "ENCODE:\n");
-  ASSERT_TRUE(startsWith(lines[2], "\"secret\" -> \"KZ1:")) << lines[2];
-  std::string encoded = lines[2].substr(13, lines[2].size() - 13 - 2);
+  // The clear password never reaches standard output.
+  ASSERT_TRUE(startsWith(lines[2], "\"********\" -> \"KZ1:")) << lines[2];
+  std::string encoded = lines[2].substr(16, lines[2].size() - 16 - 2);
   EXPECT_EQ(lines[3], "checkEncDec:encode " + encoded + "\n");
   EXPECT_EQ(lines[4], "DECODE:\n");
-  EXPECT_EQ(lines[5], "\"" + encoded + "\" -> \"secret\"\n");
+  EXPECT_EQ(lines[5], "\"" + encoded + "\" -> \"********\"\n");
   EXPECT_EQ(lines[6], "checkEncDec:decode secret\n");
   EXPECT_EQ(lines[7], "checkEncDec:OK\n");
   EXPECT_FALSE(isEncDecLoaded());
@@ -72,7 +73,8 @@ TEST_F(EncoderLibraryTest, EncodesAndDecodesThroughTheLoadedLibrary) {
   ASSERT_EQ(loadEncDec(kEncoderDir), 0) << "loading twice keeps the first load";
   out.clear();
   ASSERT_EQ(encode("p@ss", encoded, sizeof encoded), 0);
-  EXPECT_EQ(out.text(), "ENCODE:\n\"p@ss\" -> \"" + std::string(encoded) + "\"\n");
+  EXPECT_EQ(out.text(), "ENCODE:\n\"********\" -> \"" + std::string(encoded) + "\"\n");
+  EXPECT_EQ(out.text().find("p@ss"), std::string::npos);
 
   char decoded[kEncoderOutputSpace];
   ASSERT_EQ(decode(encoded, decoded, sizeof decoded), 0);
