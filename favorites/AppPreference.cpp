@@ -110,14 +110,16 @@ bool AppPreference::isJapanesePreferred() {
     bool japanese = false;
     if (auto host = platform::Bundle::mainBundle()) {
       const std::vector<std::string> localizations = host->preferredLocalizations();
-      japanese = !localizations.empty() && (localizations.front() == "Japanese" || localizations.front() == "ja");
+      japanese =
+          !localizations.empty() && (localizations.front() == "Japanese" || localizations.front() == "ja");
     }
     _isJapanesePreferred = japanese;
   }
   return *_isJapanesePreferred;
 }
 
-std::optional<platform::Dictionary> AppPreference::_informations(const std::optional<std::string>& appName) const {
+std::optional<platform::Dictionary> AppPreference::_informations(
+    const std::optional<std::string>& appName) const {
   const std::shared_ptr<platform::Bundle> bundle = BSPrincipalBundle();
   std::optional<std::string> type = appName;
   if (!type && bundle) type = bundle->bundleName();
@@ -149,11 +151,13 @@ std::optional<std::string> AppPreference::panesTreeFileNameWithAppName(
   return _informationNamed("panesTreeFileName", appName);
 }
 
-std::optional<std::string> AppPreference::ppdFileNameWithAppName(const std::optional<std::string>& appName) const {
+std::optional<std::string> AppPreference::ppdFileNameWithAppName(
+    const std::optional<std::string>& appName) const {
   return _informationNamed("ppdFileName", appName);
 }
 
-std::vector<std::string> AppPreference::_subFolderPathArray(const std::string& kind, bool createIfNeed) const {
+std::vector<std::string> AppPreference::_subFolderPathArray(const std::string& kind,
+                                                            bool createIfNeed) const {
   auto informations = _informations(std::nullopt);
   if (!informations) return {};
   const std::string* product = platform::dictString(*informations, "productFolderName");

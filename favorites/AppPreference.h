@@ -42,8 +42,10 @@ class AppPreference {
 
   // The resource names of an application type (none: the plug-in's bundle
   // name); none, logged, when the "miscellaneous" resource has no such entry.
-  std::optional<std::string> convertTableFileNameWithAppName(const std::optional<std::string>& appName = {}) const;
-  std::optional<std::string> panesTreeFileNameWithAppName(const std::optional<std::string>& appName = {}) const;
+  std::optional<std::string> convertTableFileNameWithAppName(
+      const std::optional<std::string>& appName = {}) const;
+  std::optional<std::string> panesTreeFileNameWithAppName(
+      const std::optional<std::string>& appName = {}) const;
   std::optional<std::string> ppdFileNameWithAppName(const std::optional<std::string>& appName = {}) const;
 
   // One folder each (empty when the product's folder names are unknown);
@@ -66,9 +68,9 @@ class AppPreference {
   // same name, and answers its path (written or not). None when the name or
   // the settings are none, or when the name cannot be a file name in the
   // folder (logged).
-  std::optional<std::string> saveFavoriteOnFavoriteDirectory(const std::optional<std::string>& name,
-                                                             const std::optional<std::string>& comment,
-                                                             const std::optional<platform::Dictionary>& content) const;
+  std::optional<std::string> saveFavoriteOnFavoriteDirectory(
+      const std::optional<std::string>& name, const std::optional<std::string>& comment,
+      const std::optional<platform::Dictionary>& content) const;
 
   // The settings of a ".cps" profile: "key=value" lines ended by CR LF, UTF-8
   // or else code page 850. None for a none or empty path and for a file that
@@ -83,7 +85,8 @@ class AppPreference {
   std::vector<std::string> _pathArrayForOneProfileFolder(const std::string& folder) const;
   std::vector<std::string> _subFolderPathArray(const std::string& kind, bool createIfNeed) const;
   std::optional<platform::Dictionary> _informations(const std::optional<std::string>& appName) const;
-  std::optional<std::string> _informationNamed(const char* key, const std::optional<std::string>& appName) const;
+  std::optional<std::string> _informationNamed(const char* key,
+                                               const std::optional<std::string>& appName) const;
 
   std::optional<bool> _isJapanesePreferred;
 };

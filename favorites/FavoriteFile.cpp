@@ -144,7 +144,8 @@ std::string entryValueText(const platform::Value& value) {
 }
 
 // The complete content of a favorite file.
-std::string serialize(const std::optional<std::string>& comment, const std::optional<platform::Dictionary>& options) {
+std::string serialize(const std::optional<std::string>& comment,
+                      const std::optional<platform::Dictionary>& options) {
   const platform::TextEncoding encoding = AppPreference::stringEncodingForServer();
   std::string out;
   out += std::to_string(FavoriteFile::kCurrentVersion) + "\n";
@@ -257,8 +258,8 @@ FavoriteFile::FavoriteFile(const std::string& path) {
     read = _readFile(path, kCurrentVersion, AppPreference::destinationIotType());
   } catch (...) {
     const platform::CaughtException e = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## exception caught \"%@\" \"%@\", whlie reading from \"%@\".", e.name,
-                                         e.reason, path));
+    platform::systemLog(platform::format("### ## exception caught \"%@\" \"%@\", whlie reading from \"%@\".",
+                                         e.name, e.reason, path));
   }
   if (!read) _reset();
 }
@@ -284,7 +285,8 @@ bool FavoriteFile::_readFile(const std::string& path, std::int32_t allowVersion,
   if (!version.text || version.atEnd) return false;
   const std::string& v = *version.text;
   if (v.size() != 1 || !isDigit(v[0]) || v[0] - '0' > allowVersion) {
-    platform::systemLog(platform::format("### ## allowVersion is invalid \"%@\" (%d required)", v, allowVersion));
+    platform::systemLog(
+        platform::format("### ## allowVersion is invalid \"%@\" (%d required)", v, allowVersion));
     return false;
   }
   _version = v[0] - '0';
@@ -298,7 +300,8 @@ bool FavoriteFile::_readFile(const std::string& path, std::int32_t allowVersion,
     _iotType = value;
   }
   if (_iotType != deviceType) {
-    platform::systemLog(platform::format("### ## iotType is invalid format \"%@\" (%d required)", t, deviceType));
+    platform::systemLog(
+        platform::format("### ## iotType is invalid format \"%@\" (%d required)", t, deviceType));
     return false;
   }
 
@@ -396,7 +399,8 @@ std::optional<std::string> FavoriteFile::nameWithPath(const std::optional<std::s
   return component;
 }
 
-std::optional<std::string> FavoriteFile::stringByAppendingExtension(const std::optional<std::string>& string) {
+std::optional<std::string> FavoriteFile::stringByAppendingExtension(
+    const std::optional<std::string>& string) {
   if (!string) return std::nullopt;
   return *string + "." + kExtension;
 }
@@ -423,7 +427,8 @@ std::optional<std::string> FavoriteCommentWithContentsOfFile(const std::optional
   return FavoriteFile(*path).comment();
 }
 
-std::optional<platform::Dictionary> FavoriteDictionaryWithContentsOfFile(const std::optional<std::string>& path) {
+std::optional<platform::Dictionary> FavoriteDictionaryWithContentsOfFile(
+    const std::optional<std::string>& path) {
   if (!path) return std::nullopt;
   return FavoriteFile(*path).options();
 }

@@ -103,6 +103,7 @@ class FavoriteFile {
 std::optional<std::string> FavoriteNameAppendingClassic(const std::optional<std::string>& name);
 std::optional<std::string> FavoriteNameWithPath(const std::optional<std::string>& path);
 std::optional<std::string> FavoriteCommentWithContentsOfFile(const std::optional<std::string>& path);
-std::optional<platform::Dictionary> FavoriteDictionaryWithContentsOfFile(const std::optional<std::string>& path);
+std::optional<platform::Dictionary> FavoriteDictionaryWithContentsOfFile(
+    const std::optional<std::string>& path);
 
 }  // namespace ComTavRinKZ2M4_Plugin
