@@ -15,6 +15,8 @@ packages=(
   libcups2-dev zlib1g-dev libxml2-dev libplist-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# Real printers' PPD files, read by the PPD agreement test.
+if [[ $kind == test ]]; then packages+=(hp-ppd); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,8 +40,17 @@ case "$kind" in
   *) echo "usage: tools/setup.sh [release|test|bench]" >&2; exit 2 ;;
 esac
 
+mkdir -p "$dir"
+log="$dir/setup.log"
 if [[ ! -f "$dir/build.ninja" ]]; then
-  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+  if ! cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+  fi
 fi
-cmake --build "$dir" -- -j"$(nproc)" >&2
+# The build's progress stays in the log; it is shown when something fails.
+if ! cmake --build "$dir" -- -j"$(nproc)" >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
 echo "$dir"

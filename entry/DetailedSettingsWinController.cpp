@@ -1,0 +1,26 @@
+#include "entry/DetailedSettingsWinController.h"
+
+#include "panes/PanePlugInMgr.h"
+
+namespace ComTavRinKZ2M4_Plugin {
+
+std::shared_ptr<DetailedSettingsWinController> DetailedSettingsWinController::sharedInstance() {
+  static std::weak_ptr<DetailedSettingsWinController> slot;
+  auto controller = slot.lock();
+  if (!controller) {
+    controller = std::make_shared<DetailedSettingsWinController>();
+    slot = controller;
+  }
+  return controller;
+}
+
+void DetailedSettingsWinController::reformatPrintOption(platform::Dictionary& printOption) {
+  auto manager = PanePlugInMgr::sharedInstance();
+  manager->updateEnabledStates(platform::Value(), true, false, false);
+  auto gathered = manager->gatherPrintOptionValues(platform::Value(), false, false, false);
+  if (!gathered || gathered->empty()) return;
+  for (const auto& [key, value] : printOption) (*gathered)[key] = value;
+  printOption = std::move(*gathered);
+}
+
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,0 +1,170 @@
+#pragma once
+// The panel that the print dialog shows under "KZ Print Server". It holds the
+// job's PrintOption, builds the main view and the panes, writes the options
+// into the job's print settings when the dialog saves and reads them back
+// when it restores. It also gives the rest of the plug-in the host's open PPD
+// (_PPD) and the device data read (sendCommand), through which the print
+// server's resource lists are taken from data attributes of the PPD.
+//
+// Every operation the print dialog calls returns a status or catches the
+// exceptions of the code beneath it: nothing crosses into the host.
+
+#include <cups/ppd.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "options/PpdFileExt.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Value.h"
+#include "platform/print/PrintDialogCallback.h"
+#include "platform/print/PrintDialogExtension.h"
+#include "platform/print/PrintStatus.h"
+#include "platform/print/Ticket.h"
+
+namespace platform::ui {
+class View;
+class Window;
+}  // namespace platform::ui
+
+namespace ComTavRinKZ2M4_Plugin {
+
+class PanePlugInMgr;
+class DetailedSettingsWinController;
+
+inline constexpr const char* kCustomTicketKeyPrefix = "jp.co.tavrin.print.PrintSettingsTicket.";
+inline constexpr const char* kPanelName = "KZ Print Server";
+inline constexpr const char* kPanelKind = "com.tavrin.kz2.psdriver.m4_plugin.main";
+
+class KvmoPDEByCocoa : public platform::print::PrintDialogPanel {
+ public:
+  using OSStatus = platform::print::OSStatus;
+  using Ticket = platform::print::Ticket;
+
+  // initWithCallback:bundle:
+  KvmoPDEByCocoa(std::shared_ptr<platform::print::PrintDialogCallback> callback,
+                 std::shared_ptr<platform::Bundle> bundle);
+  ~KvmoPDEByCocoa() override;
+  KvmoPDEByCocoa(const KvmoPDEByCocoa&) = delete;
+  KvmoPDEByCocoa& operator=(const KvmoPDEByCocoa&) = delete;
+
+  // The print dialog's calls.
+  std::string panelName() override { return kPanelName; }
+  std::string panelKind() override { return kPanelKind; }
+  std::shared_ptr<platform::ui::View> panelView() override;
+  void willShow() override;
+  bool shouldHide() override;
+  bool saveValuesAndReturnError(platform::print::PanelError* error) override;
+  bool restoreValuesAndReturnError(platform::print::PanelError* error) override;
+  std::optional<platform::Array> supportedPPDOptionKeys() override;
+  void PPDOptionKeyValueDidChange(const std::string& mainKeyword, const std::string& choice) override;
+  std::optional<platform::Dictionary> summaryInfo() override;
+
+  // The host's open PPD; none in ticket mode or when the host gives none.
+  PpdFileExt* _PPD();
+  // There is no PPD dictionary in this system.
+  const platform::Dictionary* _PPDDict() const { return nullptr; }
+
+  // The device data read: the property list stored in the PPD's data
+  // attributes under the list name; none when there is none or it does not parse.
+  std::optional<platform::Value> sendCommand(const std::string& listName);
+  // ppdxReadData:name:size: — the inflated bytes of the numbered data
+  // attributes of `name`, terminated by a zero byte that *size does not count.
+  static std::optional<std::string> ppdxReadData(ppd_file_t* ppd, const char* name, std::size_t* size);
+
+  // Print settings and tickets.
+  OSStatus _ticketGetString(Ticket* ticket, const std::string& key, std::optional<std::string>* value);
+  OSStatus _ticketSetString(Ticket* ticket, const std::string& key, const std::optional<std::string>& value);
+  OSStatus _ticketGetSInt32(Ticket* ticket, const std::string& key, std::int32_t* value);
+  OSStatus _customTicketGetString(Ticket* ticket, const std::string& key, std::optional<std::string>* value);
+  OSStatus _customTicketSetString(Ticket* ticket, const std::string& key, const std::optional<std::string>& value);
+  void removedObjectByGatheringPrintOption(const std::string& key);
+  static std::string customTicketKey(std::string_view optionKey);
+  // The escaping of custom values: "%" → "%x25", "'" → "%x27", "," → "%x2C".
+  static std::string escapeCustomValue(std::string_view value);
+  static std::string unescapeCustomValue(std::string_view value);
+
+  void _setDefaults();
+  void _updatePaneFromModel();
+  void keyChangeNotification(const platform::Notification& notification);
+  void configuringNotification(bool observe);
+
+  // Saving and restoring through a ticket (ticket mode) or the print settings.
+  OSStatus _gatherPrintOptionFromUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
+  OSStatus _restorePrintOptionToUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
+  // Hands a PPD choice on: into the dictionary when one is given, else in
+  // print-settings mode to the print dialog.
+  void _handOnPpdChoice(const std::string& key, const std::string& choice, platform::Dictionary* ppdDictionary);
+  // Routes one saved option: a choice of the PPD option of the same name goes
+  // to the PPD, anything else into a custom entry (the PPD gets the default).
+  void _routeSavedOption(Ticket* ticket, const std::string& key, const platform::Value& value,
+                         platform::Dictionary* ppdDictionary);
+
+  // The main view (its controls arrive with the main panel).
+  void _buildUi();
+  OSStatus _gatherValuesFromPane(platform::Dictionary& printOption);
+  OSStatus _restoreValuesToPane(const platform::Dictionary& printOption);
+  bool _checkUIConstraint(Ticket* ticket, platform::Dictionary* ppdDictionary);
+  void _updateJobNameUI();
+
+  // The print server's host, from the printer's device URI.
+  static std::optional<std::string> hostNameFromDeviceHost(const std::string& deviceHost);
+
+  // State, read by the other parts of the plug-in and by tests.
+  const std::optional<platform::Dictionary>& printOption() const { return _printOption; }
+  std::optional<platform::Dictionary>& mutablePrintOption() { return _printOption; }
+  const std::optional<platform::Dictionary>& defaultPrintOption() const { return _defaultPrintOption; }
+  // Seeds both dictionaries as _setDefaults does from the panes' defaults
+  // (for hosts and tests that drive the panel without panes).
+  void seedPrintOptions(const platform::Dictionary& defaults) {
+    _defaultPrintOption = defaults;
+    _printOption = defaults;
+  }
+  const std::string& hostName() const { return _hostName; }
+  bool useConstraintHandling() const { return _useConstraintHandling; }
+  bool isIntializedUi() const { return _isIntializedUi; }
+  bool isMyPluginPDE() const { return _isMyPluginPDE; }
+  const std::string& specificJobNameValue() const { return _specificJobNameValue; }
+  const std::string& escapedJobNameValue() const { return _escapedJobNameValue; }
+  const std::string& jobNameValue() const { return _jobNameValue; }
+  const std::string& selectedProfilePath() const { return _selectedProfilePath; }
+  void setSelectedProfilePath(const std::string& path) { _selectedProfilePath = path; }
+  const std::shared_ptr<PanePlugInMgr>& panePlugInMgr() const { return _panePlugInMgr; }
+  const std::shared_ptr<platform::print::PrintDialogCallback>& callback() const { return _pdePluginCallbackObject; }
+
+ private:
+  platform::print::PrintSettings* _printSettings() const;
+  void _takeHostName();
+  // The represented object of the favorites pop-up's selected item.
+  std::optional<std::string> _selectedFavoritePath() const;
+  void _selectFavoriteWithPath(const std::string& path);
+  void _checkDifferenceFromCurrentFavorite(bool reformat);
+
+  std::shared_ptr<platform::print::PrintDialogCallback> _pdePluginCallbackObject;
+  std::shared_ptr<platform::Bundle> _plugInBundle;
+  std::unique_ptr<PpdFileExt> _ppdFile;
+  std::optional<platform::Dictionary> _defaultPrintOption;
+  std::optional<platform::Dictionary> _printOption;
+  std::string _hostName;
+  std::string _selectedProfilePath;
+  std::string _specificJobNameValue;
+  std::string _escapedJobNameValue;
+  std::string _jobNameValue;
+  bool _isIntializedUi = false;
+  bool _isMyPluginPDE = false;
+  bool _useConstraintHandling = false;
+  bool _isHiddenNumCopies = false;
+  bool _isHiddenDuplex = false;
+  bool _isHiddenCollate = false;
+  std::shared_ptr<PanePlugInMgr> _panePlugInMgr;
+  std::shared_ptr<DetailedSettingsWinController> _detailedSettingsWinController;
+
+  // Outlets of the main view.
+  std::shared_ptr<platform::ui::View> _View;
+  std::shared_ptr<platform::ui::Window> win;
+};
+
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,0 +1,143 @@
+#include "host/PrintDialogHost.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Bundle.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/print/PrintSession.h"
+#include "platform/print/PrintSettings.h"
+#include "platform/print/Printer.h"
+
+// The host hands the plug-in a libcups PPD, as the print dialog does.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace kzhost {
+
+namespace ps = platform::print;
+
+std::string executableFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  buffer[n] = '\0';
+  return std::filesystem::path(buffer).parent_path().string();
+}
+
+PrintDialogHost::PrintDialogHost(HostOptions options) : options_(std::move(options)) {
+  if (options_.bundlePath.empty())
+    options_.bundlePath = (std::filesystem::path(executableFolder()).parent_path() / "KZPrintPanel.plugin").string();
+  if (options_.ppdPath.empty()) options_.ppdPath = options_.bundlePath + "/Contents/Resources/KZ-Press.ppd";
+}
+
+PrintDialogHost::~PrintDialogHost() {
+  // Panels go before the PPD they borrow.
+  panel_.reset();
+  plugIn_.reset();
+  callback_.reset();
+}
+
+HostResult PrintDialogHost::openPpd() {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(options_.ppdPath, ec))
+    return {2, "kzprint-host: no PPD file at " + options_.ppdPath};
+  std::string error;
+  ppd_ = ps::PpdHandle::open(options_.ppdPath, &error);
+  if (!ppd_) return {2, "kzprint-host: cannot read the PPD " + options_.ppdPath + ": " + error};
+  return {};
+}
+
+HostResult PrintDialogHost::restoreSettings() {
+  settings_ = std::make_shared<ps::PrintSettings>();
+  // Like a print dialog, the settings carry the current choice of every PPD
+  // option; a settings file then overrides them.
+  for (int g = 0; g < ppd_.get()->num_groups; ++g) {
+    const ppd_group_t& group = ppd_.get()->groups[g];
+    auto record = [&](const ppd_group_t& grp) {
+      for (int o = 0; o < grp.num_options; ++o) {
+        ppd_choice_t* marked = ppdFindMarkedChoice(ppd_.get(), grp.options[o].keyword);
+        if (marked) ps::PMPrintSettingsSetValue(settings_.get(), grp.options[o].keyword, platform::Value(marked->choice));
+      }
+    };
+    record(group);
+    for (int s = 0; s < group.num_subgroups; ++s) record(group.subgroups[s]);
+  }
+  if (!options_.settingsPath) return {};
+  auto value = platform::PropertyList::readFile(*options_.settingsPath);
+  if (!value || !value->isDictionary())
+    return {2, "kzprint-host: " + *options_.settingsPath + " is not a print-settings property list"};
+  for (const auto& [key, entry] : value->asDictionary()) {
+    if (!entry.isString() && !entry.isNumber() && !entry.isBool())
+      return {2, "kzprint-host: the print setting " + key + " is neither text nor a number"};
+    ps::PMPrintSettingsSetValue(settings_.get(), key, entry);
+    // A PPD choice in the settings is the dialog's marked choice.
+    if (const std::string* choice = entry.stringIf()) ppdMarkOption(ppd_.get(), key.c_str(), choice->c_str());
+  }
+  return {};
+}
+
+HostResult PrintDialogHost::loadPanel() {
+  auto bundle = platform::Bundle::bundleWithPath(options_.bundlePath);
+  if (!bundle) return {2, "kzprint-host: no plug-in bundle at " + options_.bundlePath};
+  auto principal = bundle->principalClass();
+  if (!principal) return {2, "kzprint-host: the plug-in bundle " + options_.bundlePath + " has no principal class"};
+  auto object = principal->create();
+  plugIn_ = std::dynamic_pointer_cast<ps::PrintDialogPlugIn>(object);
+  if (!plugIn_) return {2, "kzprint-host: the principal class is not a print dialog extension"};
+  plugIn_->initWithBundle(bundle);
+
+  auto printer = std::make_shared<ps::Printer>("KZPress", options_.deviceURI);
+  auto session = std::make_shared<ps::PrintSession>(printer);
+  callback_ = std::make_shared<ps::PrintDialogCallback>(settings_, session, ppd_.get(), !options_.ticketMode);
+  auto panels = plugIn_->PDEPanelsForType(ps::kPrintDialogPanelType, callback_);
+  if (!panels || panels->empty()) return {1, "kzprint-host: the plug-in offers no print panel"};
+  panel_ = panels->front();
+  return {};
+}
+
+HostResult PrintDialogHost::run() {
+  if (auto r = openPpd(); r.exitCode) return r;
+  if (auto r = restoreSettings(); r.exitCode) return r;
+  if (auto r = loadPanel(); r.exitCode) return r;
+
+  // The status of a refused save is only in the log line the panel writes.
+  std::optional<int> saveStatus;
+  auto previous = platform::setLogHook([&](platform::LogChannel channel, const std::string& line) {
+    int status = 0;
+    if (channel == platform::LogChannel::System &&
+        std::sscanf(line.c_str(), "### ## err=%d saveValuesAndReturnError", &status) == 1)
+      saveStatus = status;
+    return false;
+  });
+
+  panel_->panelView();
+  panel_->willShow();
+  if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
+  // A choice changed in the dialog is marked there first, then the panel hears of it.
+  for (const auto& [key, choice] : options_.choices) {
+    if (!callback_->willChangePPDOptionKeyValue(key, choice)) {
+      platform::setLogHook(previous);
+      return {2, "kzprint-host: the PPD has no choice " + choice + " for " + key};
+    }
+    panel_->PPDOptionKeyValueDidChange(key, choice);
+  }
+  bool saved = panel_->saveValuesAndReturnError(nullptr);
+  platform::setLogHook(previous);
+  if (!saved)
+    return {1, platform::format("kzprint-host: the panel refused to save (status %d)", saveStatus.value_or(-1))};
+
+  if (options_.outputPath &&
+      !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
+    return {1, "kzprint-host: cannot write " + *options_.outputPath};
+  return {};
+}
+
+}  // namespace kzhost
+
+#pragma GCC diagnostic pop

@@ -1,0 +1,62 @@
+#pragma once
+// A command-line stand-in for the print dialog: it opens a PPD with libcups,
+// loads the plug-in bundle the way a print dialog does (principal class,
+// panels of the print panel type), shows the panel, restores from a
+// print-settings file, saves, and hands back the print settings.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/print/PpdHandle.h"
+#include "platform/print/PrintDialogCallback.h"
+#include "platform/print/PrintDialogExtension.h"
+
+namespace kzhost {
+
+struct HostOptions {
+  std::string ppdPath;     // empty: the PPD copy inside the plug-in bundle
+  std::string bundlePath;  // empty: KZPrintPanel.plugin beside the host's build folder
+  std::optional<std::string> settingsPath;  // print settings to restore from
+  std::optional<std::string> outputPath;    // where to write the saved settings
+  std::string deviceURI = "lpd://localhost/KZPress";
+  std::vector<std::pair<std::string, std::string>> choices;  // --set KEY=CHOICE before saving
+  bool summary = false;
+  bool ticketMode = false;
+};
+
+// Outcome of a run: the process exit code and what to tell the user.
+struct HostResult {
+  int exitCode = 0;
+  std::string message;
+};
+
+class PrintDialogHost {
+ public:
+  explicit PrintDialogHost(HostOptions options);
+  ~PrintDialogHost();
+
+  HostResult run();
+
+  // The settings as saved (valid after a successful run).
+  const std::shared_ptr<platform::print::PrintSettings>& settings() const { return settings_; }
+  const std::shared_ptr<platform::print::PrintDialogPanel>& panel() const { return panel_; }
+
+ private:
+  HostResult openPpd();
+  HostResult loadPanel();
+  HostResult restoreSettings();
+
+  HostOptions options_;
+  platform::print::PpdHandle ppd_;
+  std::shared_ptr<platform::print::PrintSettings> settings_;
+  std::shared_ptr<platform::print::PrintDialogCallback> callback_;
+  std::shared_ptr<platform::print::PrintDialogPlugIn> plugIn_;
+  std::shared_ptr<platform::print::PrintDialogPanel> panel_;
+};
+
+// The folder of the running executable.
+std::string executableFolder();
+
+}  // namespace kzhost

@@ -1,0 +1,184 @@
+#include "panes/PanePlugInMgr.h"
+
+#include "entry/KvmoPDEByCocoa.h"
+#include "util/ResourceFunctions.h"
+#include "platform/FileServices.h"
+#include "util/BundleFunctions.h"
+
+namespace ComTavRinKZ2M4_Plugin {
+
+namespace {
+
+std::weak_ptr<PanePlugInMgr>& sharedSlot() {
+  static std::weak_ptr<PanePlugInMgr> slot;
+  return slot;
+}
+
+bool infoFlag(const platform::Bundle& bundle, std::string_view key) {
+  const platform::Value* value = bundle.objectForInfoDictionaryKey(key);
+  return value && value->boolValue();
+}
+
+// "a string unchanged; anything else True or False by its boolean value"
+std::optional<std::string> stringFromObject(const platform::Value& value) {
+  if (value.isNone()) return std::nullopt;
+  if (const std::string* s = value.stringIf()) return *s;
+  return std::string(platform::boolText(value.boolValue()));
+}
+
+}  // namespace
+
+PanePlugInMgr::PanePlugInMgr() {
+  auto bundle = BSPrincipalBundle();
+  if (!bundle) return;
+  _resourcePath = bundle->resourcePath();
+  if (const platform::Value* pod = bundle->objectForInfoDictionaryKey("TNPOD"); pod && pod->isString()) {
+    _uiPOD = pod->asString();
+    std::string candidate = _resourcePath + "/" + pod->asString() + ".plist";
+    if (platform::FileServices::fileExists(candidate)) _uiFilePath = candidate;
+  }
+  const platform::Value* tree = bundle->objectForInfoDictionaryKey("TNTabTreeView");
+  _uiTabTreeView = tree && tree->isBool() && tree->asBool();
+  _isHiddenNumCopies = infoFlag(*bundle, "isHiddenNumCopies");
+  _isHiddenDuplex = infoFlag(*bundle, "isHiddenDuplex");
+  _isHiddenCollate = infoFlag(*bundle, "isHiddenCollate");
+}
+
+PanePlugInMgr::~PanePlugInMgr() = default;
+
+std::shared_ptr<PanePlugInMgr> PanePlugInMgr::sharedInstance() {
+  auto manager = sharedSlot().lock();
+  if (!manager) {
+    manager = std::make_shared<PanePlugInMgr>();
+    sharedSlot() = manager;
+  }
+  return manager;
+}
+
+bool PanePlugInMgr::loadPlugIns() { return !_plugInTable.empty(); }
+
+void PanePlugInMgr::willShowAllBundle() { _isInitializedNetworkData = true; }
+
+std::unique_ptr<PpdFileExt> PanePlugInMgr::_ppdFileWithName(const std::string& name) const {
+  auto bundle = BSPrincipalBundle();
+  if (!bundle || name.empty()) return nullptr;
+  auto path = bundle->pathForResource(name, "ppd");
+  if (!path) path = bundle->pathForResource(name, "");
+  if (!path) return nullptr;
+  return PpdFileExt::initWithContentsOfFile(*path);
+}
+
+PpdFileExt* PanePlugInMgr::ppdInformation() {
+  if (!_ppdFile) {
+    auto bundle = BSPrincipalBundle();
+    auto misc = bundle ? DictionaryNamed("miscellaneous", bundle) : std::nullopt;
+    const platform::Value* app = misc ? platform::dictFind(*misc, bundle->bundleName()) : nullptr;
+    const std::string* name = app && app->isDictionary() ? platform::dictString(app->asDictionary(), "ppdFileName") : nullptr;
+    if (name) _ppdFile = _ppdFileWithName(*name);
+  }
+  return _ppdFile.get();
+}
+
+bool PanePlugInMgr::isExistsInPpd(std::string_view mainKeyword, std::optional<std::string_view> optionKeyword) {
+  if (mainKeyword.empty()) return false;
+  PpdFileExt* ppd = ppdInformation();
+  if (!ppd) return false;
+  return optionKeyword ? ppd->isExists(mainKeyword, *optionKeyword) : ppd->isExists(mainKeyword);
+}
+
+platform::Dictionary PanePlugInMgr::_defaultValueDictionary() {
+  // The snapshot of the constraint engine's values is taken on the first
+  // request; without registered controls there is nothing to take yet.
+  if (!_defaultDictionary) _defaultDictionary = platform::Dictionary{};
+  return *_defaultDictionary;
+}
+
+platform::Dictionary PanePlugInMgr::defaultSettings() { return _defaultValueDictionary(); }
+
+std::optional<platform::Dictionary> PanePlugInMgr::gatherPrintOptionValues(const platform::Value&, bool useServerSetting,
+                                                                           bool, bool) {
+  if (useServerSetting) return std::nullopt;
+  return platform::Dictionary{};
+}
+
+bool PanePlugInMgr::restorePrintOptionValues(const std::optional<platform::Dictionary>& printOption) {
+  if (_plugInTable.empty() || !printOption) return true;
+  return true;
+}
+
+void PanePlugInMgr::updateEnabledStates(const platform::Value&, bool, bool, bool) {}
+
+std::optional<std::string> PanePlugInMgr::_optionAlias(std::string_view mainKeyword, std::string_view optionKeyword) {
+  if (mainKeyword.empty() || optionKeyword.empty()) return std::nullopt;
+  PpdFileExt* ppd = ppdInformation();
+  return ppd ? ppd->optionAlias(mainKeyword, optionKeyword) : std::nullopt;
+}
+
+std::optional<platform::Dictionary> PanePlugInMgr::summaryInfoFromPrintOption(
+    const std::optional<platform::Dictionary>& printOption) {
+  if (!printOption) return std::nullopt;
+  platform::Dictionary summary;
+  PpdFileExt* ppd = ppdInformation();
+  for (const auto& [key, value] : *printOption) {
+    auto text = stringFromObject(value);
+    if (!text || !ppd) continue;
+    auto title = ppd->mainAlias(key);
+    auto valueText = _optionAlias(key, *text);
+    if (title && valueText) summary[*title] = *valueText;
+  }
+  return summary;
+}
+
+std::optional<std::string> PanePlugInMgr::getStringValueFromKey(std::string_view) const { return std::nullopt; }
+
+platform::Dictionary PanePlugInMgr::resloveConflictAlertDuplex(const std::optional<std::string>&,
+                                                               const platform::Value&, int) {
+  return {};
+}
+
+std::optional<platform::Value> PanePlugInMgr::_listNamed(const char* name) {
+  if (!_PDEObject) return std::nullopt;
+  return _PDEObject->sendCommand(name);
+}
+
+std::optional<platform::Value> PanePlugInMgr::getStackerInfoList() { return _listNamed("StackerInfoList"); }
+std::optional<platform::Value> PanePlugInMgr::getFeederInfoList() { return _listNamed("FeederInfoList"); }
+std::optional<platform::Value> PanePlugInMgr::getDeviceList() { return _listNamed("DeviceList"); }
+std::optional<platform::Value> PanePlugInMgr::getJobFolderList() { return _listNamed("JobFolder"); }
+std::optional<platform::Value> PanePlugInMgr::getPrePostDeviceList() { return _listNamed("PrePostDevice"); }
+std::optional<platform::Value> PanePlugInMgr::getNoteFileList() { return _listNamed("JobResource-NOTE"); }
+std::optional<platform::Value> PanePlugInMgr::getCustomNoteFileList() { return _listNamed("JobResource-CUSTOM_NOTE"); }
+std::optional<platform::Value> PanePlugInMgr::getPagenationFileList() { return _listNamed("JobResource-PAGENATION"); }
+std::optional<platform::Value> PanePlugInMgr::getFormFileList() { return _listNamed("JobResource-FORM"); }
+std::optional<platform::Value> PanePlugInMgr::getWaterMarkFileList() { return _listNamed("JobResource-WATERMARK"); }
+std::optional<platform::Value> PanePlugInMgr::getTrappingFileList() { return _listNamed("JobResource-TRAPPING"); }
+std::optional<platform::Value> PanePlugInMgr::getNormalizerFileList() { return _listNamed("JobResource-NORMALIZER"); }
+std::optional<platform::Value> PanePlugInMgr::getImpositionFileList() { return _listNamed("JobResource-IMPOSITION"); }
+std::optional<platform::Value> PanePlugInMgr::getFontList() { return _listNamed("Font"); }
+std::optional<platform::Value> PanePlugInMgr::getDensityAdjustProfileList() { return _listNamed("DensityAdjustProfile"); }
+std::optional<platform::Value> PanePlugInMgr::getUserTrcProfileList() { return _listNamed("UserTrcProfile"); }
+std::optional<platform::Value> PanePlugInMgr::getDeviceLinkFileList() { return _listNamed("DeviceLinkFile"); }
+std::optional<platform::Value> PanePlugInMgr::getCalibFileList() { return _listNamed("CalibFile"); }
+
+void PanePlugInMgr::getAllList() {
+  getCalibFileList();
+  getDeviceLinkFileList();
+  getUserTrcProfileList();
+  getDensityAdjustProfileList();
+  getFontList();
+  getImpositionFileList();
+  getNormalizerFileList();
+  getTrappingFileList();
+  getWaterMarkFileList();
+  getFormFileList();
+  getPagenationFileList();
+  getCustomNoteFileList();
+  getNoteFileList();
+  getPrePostDeviceList();
+  getJobFolderList();
+  getDeviceList();
+  getFeederInfoList();
+  getStackerInfoList();
+}
+
+}  // namespace ComTavRinKZ2M4_Plugin

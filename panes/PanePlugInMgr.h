@@ -1,0 +1,132 @@
+#pragma once
+// The one process-wide manager of the pane plug-ins: it finds and keeps the
+// pane controllers, owns the constraint engine, the plug-in's own copy of the
+// PPD and the default values, reads the plug-in's Info.plist flags, and reads
+// the print server's resource lists through the panel's device data read.
+// It lives while any panel holds it (sharedInstance hands out the one live
+// instance, or makes a new one when the last panel has let it go).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "options/PpdFileExt.h"
+#include "platform/Bundle.h"
+#include "platform/Object.h"
+#include "platform/Value.h"
+
+namespace ComTavRinKZ2M4_Plugin {
+
+class KvmoPDEByCocoa;
+
+// One entry of the plug-in table: the pane controller and the bundle it came from.
+struct PlugInEntry {
+  std::shared_ptr<platform::Object> paneConroller;
+  std::shared_ptr<platform::Bundle> bundle;
+};
+
+class PanePlugInMgr {
+ public:
+  PanePlugInMgr();
+  ~PanePlugInMgr();
+  PanePlugInMgr(const PanePlugInMgr&) = delete;
+  PanePlugInMgr& operator=(const PanePlugInMgr&) = delete;
+
+  static std::shared_ptr<PanePlugInMgr> sharedInstance();
+
+  // Pane plug-ins and the panes tree.
+  bool loadPlugIns();
+  void willShowAllBundle();
+
+  // The panel that receives the device data reads (not owned; cleared by the
+  // panel when it goes).
+  void setPDEObject(KvmoPDEByCocoa* panel) { _PDEObject = panel; }
+  KvmoPDEByCocoa* PDEObject() const { return _PDEObject; }
+  // The panel sets itself as delegate around a detailed-settings reformat.
+  void setDelegate(const void* delegate) { _delegate = delegate; }
+  const void* delegate() const { return _delegate; }
+
+  void setHostName(const std::string& hostName) { _hostName = hostName; }
+  const std::string& getHostName() const { return _hostName; }
+  const std::string& destinationAddress() const { return _hostName; }
+
+  // Info.plist flags of the plug-in bundle.
+  const std::optional<std::string>& getUIFilePath() const { return _uiFilePath; }
+  const std::optional<std::string>& isPOD() const { return _uiPOD; }
+  bool getTabTreeView() const { return _uiTabTreeView; }
+  bool isHiddenNumCopies() const { return _isHiddenNumCopies; }
+  bool isHiddenDuplex() const { return _isHiddenDuplex; }
+  bool isHiddenCollate() const { return _isHiddenCollate; }
+  bool isForPDE() const { return true; }
+
+  // The plug-in's own PPD (named by the "miscellaneous" informations).
+  PpdFileExt* ppdInformation();
+  bool isExistsInPpd(std::string_view mainKeyword, std::optional<std::string_view> optionKeyword);
+
+  // Default values and whole-PrintOption operations.
+  platform::Dictionary defaultSettings();
+  platform::Dictionary _defaultValueDictionary();
+  std::optional<platform::Dictionary> gatherPrintOptionValues(const platform::Value& fileType, bool useServerSetting,
+                                                              bool sameSettingForNext, bool unifiedFileType);
+  bool restorePrintOptionValues(const std::optional<platform::Dictionary>& printOption);
+  void updateEnabledStates(const platform::Value& bundleName, bool unifiedFileType, bool useServerSetting,
+                           bool sameSettingForNext);
+  std::optional<platform::Dictionary> summaryInfoFromPrintOption(const std::optional<platform::Dictionary>& printOption);
+  std::optional<std::string> _optionAlias(std::string_view mainKeyword, std::string_view optionKeyword);
+
+  // Values of the constraint engine.
+  std::optional<std::string> getStringValueFromKey(std::string_view key) const;
+
+  // The duplex and media-type conflict resolution of this system finds none.
+  platform::Dictionary resloveConflictAlertDuplex(const std::optional<std::string>& duplex,
+                                                  const platform::Value& mediaType, int order);
+
+  bool isInitializedNetworkData() const { return _isInitializedNetworkData; }
+  void setInitializedNetworkData(bool flag) { _isInitializedNetworkData = flag; }
+
+  // The print server's resource lists, read from the PPD by name.
+  std::optional<platform::Value> getStackerInfoList();
+  std::optional<platform::Value> getFeederInfoList();
+  std::optional<platform::Value> getDeviceList();
+  std::optional<platform::Value> getJobFolderList();
+  std::optional<platform::Value> getPrePostDeviceList();
+  std::optional<platform::Value> getNoteFileList();
+  std::optional<platform::Value> getCustomNoteFileList();
+  std::optional<platform::Value> getPagenationFileList();
+  std::optional<platform::Value> getFormFileList();
+  std::optional<platform::Value> getWaterMarkFileList();
+  std::optional<platform::Value> getTrappingFileList();
+  std::optional<platform::Value> getNormalizerFileList();
+  std::optional<platform::Value> getImpositionFileList();
+  std::optional<platform::Value> getFontList();
+  std::optional<platform::Value> getDensityAdjustProfileList();
+  std::optional<platform::Value> getUserTrcProfileList();
+  std::optional<platform::Value> getDeviceLinkFileList();
+  std::optional<platform::Value> getCalibFileList();
+  // Reads every list once, in the fixed order, and drops the results.
+  void getAllList();
+
+ private:
+  std::optional<platform::Value> _listNamed(const char* name);
+  std::unique_ptr<PpdFileExt> _ppdFileWithName(const std::string& name) const;
+
+  std::map<std::string, PlugInEntry> _plugInTable;
+  std::unique_ptr<PpdFileExt> _ppdFile;
+  std::optional<platform::Dictionary> _defaultDictionary;
+  std::string _currentProfilePath;
+  std::string _hostName;
+  std::string _resourcePath;
+  std::optional<std::string> _uiFilePath;
+  std::optional<std::string> _uiPOD;
+  bool _uiTabTreeView = false;
+  bool _isHiddenNumCopies = false;
+  bool _isHiddenDuplex = false;
+  bool _isHiddenCollate = false;
+  const void* _delegate = nullptr;
+  KvmoPDEByCocoa* _PDEObject = nullptr;
+  bool _isInitializedNetworkData = false;
+};
+
+}  // namespace ComTavRinKZ2M4_Plugin
