@@ -1,5 +1,5 @@
 #pragma once
-// A plug-in bundle made of the sample product's resources, installed as the
+// A copy of the sample product's plug-in bundle (without its code), installed as the
 // plug-in's own bundle, and every standard folder pointed into a temporary
 // folder: nothing a test does reaches the real user's or machine's folders.
 
@@ -21,6 +21,7 @@
 
 namespace favorites_tests {
 
+inline const std::string kProductInfo = KZ_SOURCE_DIR "/product/plugin/Info.plist";
 inline const std::string kProductResources = KZ_SOURCE_DIR "/product/plugin/Resources";
 
 inline std::string readBytes(const std::string& path) {
@@ -33,9 +34,8 @@ class FavoritesTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     bundlePath_ = folder_ / "KZPrintPanel.plugin";
-    writePlist(bundlePath_ + "/Contents/Info.plist",
-               platform::Value(platform::Dictionary{{"CFBundleName", "KZPrintPanel"},
-                                                    {"CFBundleDevelopmentRegion", "en"}}));
+    fs::create_directories(bundlePath_ + "/Contents");
+    fs::copy_file(kProductInfo, bundlePath_ + "/Contents/Info.plist");
     fs::copy(kProductResources, bundlePath_ + "/Contents/Resources", fs::copy_options::recursive);
     bundle_ = platform::Bundle::bundleWithPath(bundlePath_);
     ASSERT_NE(bundle_, nullptr);
