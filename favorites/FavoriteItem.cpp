@@ -59,6 +59,15 @@ bool escapesFolder(std::string_view name) {
          name.starts_with(".");
 }
 
+// The localized list of characters that names must not hold. A table without
+// the entry answers the key itself, whose letters are no such list.
+std::string forbiddenCharacters() {
+  constexpr const char* kKey = "characterSet_InvalidCharsForFavorite";
+  std::optional<std::string> characters = BSLocalizedString(kKey);
+  if (!characters || *characters == kKey) return {};
+  return *characters;
+}
+
 }  // namespace
 
 std::shared_ptr<FavoriteItem> FavoriteItem::favoriteItemWithName(const std::optional<std::string>& name) {
@@ -89,8 +98,7 @@ bool FavoriteItem::isEqualToDefaultFavoriteName(const std::optional<std::string>
 std::optional<std::string> FavoriteItem::checkName(const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
   if (name->empty() || lengthByBytes(*name) > maxNameLength() ||
-      containsAnyCharacterOf(*name, BSLocalizedStringOrKey("characterSet_InvalidCharsForFavorite")) ||
-      escapesFolder(*name) || isOnlyWhiteSpace(*name))
+      containsAnyCharacterOf(*name, forbiddenCharacters()) || escapesFolder(*name) || isOnlyWhiteSpace(*name))
     return BSLocalizedStringOrKey("Invalid favorite name");
   if (isEqualToDefaultFavoriteName(name)) return BSLocalizedStringOrKey("Invalid favorite name2");
   return std::nullopt;

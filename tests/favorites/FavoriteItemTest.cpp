@@ -65,14 +65,25 @@ TEST_F(FavoriteItemTest, NamesCountBytesOfTheNarrowEncoding) {
 }
 
 TEST_F(FavoriteItemTest, PathSeparatorsAreRefusedWhateverTheStringTableSays) {
-  writePlist(folder_ / "Loose.bundle/Contents/Resources/en.lproj/Localizable.strings",
+  const std::string strings = "/Contents/Resources/en.lproj/Localizable.strings";
+  writePlist(folder_ / ("Star.bundle" + strings),
              platform::Value(platform::Dictionary{{"characterSet_InvalidCharsForFavorite", "*"}}));
-  SetNSBundleForLocalizedString(platform::Bundle::bundleWithPath(folder_ / "Loose.bundle"));
+  writePlist(folder_ / ("Bare.bundle" + strings), platform::Value(platform::Dictionary{{"Other", "x"}}));
+
+  SetNSBundleForLocalizedString(platform::Bundle::bundleWithPath(folder_ / "Star.bundle"));
   EXPECT_EQ(FavoriteItem::checkName("a:b"), std::nullopt);
   EXPECT_EQ(FavoriteItem::checkName("a*b"), "Invalid favorite name");
   for (const char* name : {"a/b", "../up", ".", ".."})
     EXPECT_EQ(FavoriteItem::checkName(std::string(name)), "Invalid favorite name") << name;
   EXPECT_EQ(FavoriteItem::checkName(std::string("a\0b", 3)), "Invalid favorite name");
+
+  // Without the entry the table answers its key: its letters forbid nothing.
+  SetNSBundleForLocalizedString(platform::Bundle::bundleWithPath(folder_ / "Bare.bundle"));
+  EXPECT_EQ(FavoriteItem::checkName("characterSet"), std::nullopt);
+  EXPECT_EQ(FavoriteItem::checkName("a/b"), "Invalid favorite name");
+  SetNSBundleForLocalizedString(nullptr);
+  EXPECT_EQ(FavoriteItem::checkName("Proof"), std::nullopt);
+  EXPECT_EQ(FavoriteItem::checkName("a/b"), "Invalid favorite name");
 }
 
 TEST_F(FavoriteItemTest, CheckComment) {
