@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Window.h"
+
 namespace platform::ui {
 
 bool View::isHiddenOrHasHiddenAncestor() const {
@@ -23,6 +25,8 @@ void View::removeFromSuperview() {
   if (!parent) return;
   // Keep this view alive until it has left the tree.
   auto self = shared_from_this();
+  // The window lets go of its focus first if it lies in this subtree.
+  if (Window* w = window()) w->viewWillLeaveWindow(*this);
   auto& siblings = parent->subviews_;
   siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
                                 [this](const std::shared_ptr<View>& v) { return v.get() == this; }),
@@ -46,6 +50,21 @@ bool View::isDescendantOf(const View* ancestor) const {
   for (const View* v = this; v; v = v->superview_)
     if (v == ancestor) return true;
   return false;
+}
+
+View* View::viewWithTag(long tag) {
+  return findView([tag](const View& v) { return v.tag() == tag; });
+}
+
+View* View::viewWithIdentifier(const std::string& identifier) {
+  return findView([&identifier](const View& v) { return v.identifier() == identifier; });
+}
+
+View* View::findView(const std::function<bool(const View&)>& predicate) {
+  if (predicate(*this)) return this;
+  for (auto& s : subviews_)
+    if (View* found = s->findView(predicate)) return found;
+  return nullptr;
 }
 
 void View::setWindowRecursive(Window* window) {

@@ -33,6 +33,9 @@ struct Rect {
 
 class Window;
 
+// Whether a view shows a focus ring; some code tells views apart by it.
+enum class FocusRingType { Default, None, Exterior };
+
 class View : public std::enable_shared_from_this<View> {
  public:
   View() = default;
@@ -61,10 +64,18 @@ class View : public std::enable_shared_from_this<View> {
   const std::string& toolTip() const { return toolTip_; }
   // No tool tip and an empty one are different: a missing one reads as none.
   bool hasToolTip() const { return hasToolTip_; }
-  void setToolTip(const std::string& tip) { toolTip_ = tip; hasToolTip_ = true; }
-  void clearToolTip() { toolTip_.clear(); hasToolTip_ = false; }
+  void setToolTip(const std::string& tip) {
+    toolTip_ = tip;
+    hasToolTip_ = true;
+  }
+  void clearToolTip() {
+    toolTip_.clear();
+    hasToolTip_ = false;
+  }
   const std::string& identifier() const { return identifier_; }
   void setIdentifier(const std::string& id) { identifier_ = id; }
+  FocusRingType focusRingType() const { return focusRingType_; }
+  void setFocusRingType(FocusRingType type) { focusRingType_ = type; }
 
   // The tree: a view owns its subviews; the superview and window are
   // back-references that are cleared when the view leaves the tree.
@@ -75,6 +86,17 @@ class View : public std::enable_shared_from_this<View> {
   View* superview() const { return superview_; }
   Window* window() const;
   bool isDescendantOf(const View* ancestor) const;
+  // Depth-first searches of this view and its descendants (this view first).
+  View* viewWithTag(long tag);
+  View* viewWithIdentifier(const std::string& identifier);
+  View* findView(const std::function<bool(const View&)>& predicate);
+  template <class T>
+  T* findView(const std::function<bool(const T&)>& predicate = nullptr) {
+    return static_cast<T*>(findView([&](const View& v) {
+      auto* t = dynamic_cast<const T*>(&v);
+      return t && (!predicate || predicate(*t));
+    }));
+  }
 
   // Redisplay requests are counted so that tests can see them.
   void setNeedsDisplay() { ++displayRequests_; }
@@ -85,6 +107,9 @@ class View : public std::enable_shared_from_this<View> {
   virtual bool acceptsFirstResponder() const { return false; }
   virtual bool becomeFirstResponder() { return true; }
   virtual bool resignFirstResponder() { return true; }
+
+  // Called once a layout file has built and connected every object of it.
+  virtual void awakeFromLayout() {}
 
  protected:
   // Called when the view joins or leaves a window (directly or through an ancestor).
@@ -100,6 +125,7 @@ class View : public std::enable_shared_from_this<View> {
   std::string toolTip_;
   bool hasToolTip_ = false;
   std::string identifier_;
+  FocusRingType focusRingType_ = FocusRingType::Default;
   std::vector<std::shared_ptr<View>> subviews_;
   View* superview_ = nullptr;
   Window* window_ = nullptr;
