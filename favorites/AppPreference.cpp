@@ -1,6 +1,7 @@
 #include "favorites/AppPreference.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,9 @@
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/StandardFolders.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopUpButton.h"
 #include "util/BundleFunctions.h"
 #include "util/FileFunctions.h"
 #include "util/OSVersion.h"
@@ -57,10 +61,16 @@ struct FdCloser {
   }
 };
 
+// Only regular files: opening a FIFO or reading a device would never end.
 std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
-  FdCloser file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  FdCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (file.fd < 0) {
     *error = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
     return std::nullopt;
   }
   std::string bytes;
@@ -90,12 +100,28 @@ std::vector<std::string> listFolder(const std::string& folder, Matches hasExtens
   for (const std::string& name : *names) {
     if (name.starts_with(".") || !hasExtension(name)) continue;
     std::string path = joinPath(folder, name);
-    if (!platform::FileServices::fileExists(path) || platform::FileServices::isDirectory(path) ||
-        isFileInVisible(path))
-      continue;
+    struct stat st {};
+    // Only regular files: a folder, a dangling link or a FIFO is no favorite.
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || isFileInVisible(path)) continue;
     paths.push_back(std::move(path));
   }
   return paths;
+}
+
+// The platform keeps no icon of a file's own; a favorite or profile file
+// shows as the document it is.
+std::shared_ptr<platform::ui::Image> smallDocumentIcon() {
+  std::shared_ptr<platform::ui::Image> icon = platform::ui::Image::systemIcon("GenericDocument");
+  if (icon) icon->setSize({16, 16});
+  return icon;
+}
+
+std::shared_ptr<platform::ui::MenuItem> popupItem(const std::string& title,
+                                                  const std::string& representedObject) {
+  auto item = std::make_shared<platform::ui::MenuItem>(title);
+  item->setRepresentedObject(platform::Value(representedObject));
+  item->setImage(smallDocumentIcon());
+  return item;
 }
 
 }  // namespace
@@ -297,6 +323,51 @@ std::optional<platform::Dictionary> AppPreference::profileDictionaryWithContents
     settings[std::string(line.substr(0, equals))] = std::string(line.substr(equals + 1));
   }
   return settings;
+}
+
+void AppPreference::buildFavoritePopup(platform::ui::PopUpButton& popup) const {
+  try {
+    popup.removeAllItems();
+    popup.addItem(popupItem(BSLocalizedStringOrKey("DefaultFavorite"), ""));
+    for (const std::string& folder : favoriteFolderPathArray(true)) {
+      const std::vector<std::string> paths = _pathArrayForOneFavoriteFolder(folder);
+      if (!paths.empty() && popup.numberOfItems() > 0) popup.addSeparator();
+      for (const std::string& path : paths) popup.addItem(popupItem(*FavoriteFile::nameWithPath(path), path));
+    }
+    popup.selectItemAtIndex(0);
+  } catch (...) {
+    const platform::CaughtException e = platform::describeCurrentException();
+    platform::systemLog(
+        platform::format("### ## exception caught in buildFavoritePopup %@ %@", e.name, e.reason));
+  }
+}
+
+void AppPreference::buildProfilePopup(platform::ui::PopUpButton& popup,
+                                      const std::optional<std::string>& selectTitle) const {
+  try {
+    spotColorFolderPathArray(true);
+    spotColorDataUserFolderPathArray(true);
+    popup.removeAllItems();
+    popup.addItem(popupItem(BSLocalizedStringOrKey("none"), ""));
+    for (const std::string& folder : profileFolderPathArray(true)) {
+      std::vector<std::string> paths = _pathArrayForOneProfileFolder(folder);
+      std::erase_if(paths, [this](const std::string& path) {
+        try {
+          return !profileDictionaryWithContentsOfFile(path);
+        } catch (const platform::Exception&) {
+          return true;  // gone since the listing
+        }
+      });
+      if (!paths.empty() && popup.numberOfItems() > 0) popup.addSeparator();
+      for (const std::string& path : paths) popup.addItem(popupItem(*FavoriteFile::nameWithPath(path), path));
+    }
+    popup.selectItemAtIndex(0);
+    if (selectTitle) popup.selectItemWithTitle(*selectTitle);
+  } catch (...) {
+    const platform::CaughtException e = platform::describeCurrentException();
+    platform::systemLog(
+        platform::format("### ## exception caught in buildProfilePopup %@ %@", e.name, e.reason));
+  }
 }
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -20,6 +20,10 @@
 #include "platform/TextEncoding.h"
 #include "platform/Value.h"
 
+namespace platform::ui {
+class PopUpButton;
+}
+
 namespace ComTavRinKZ2M4_Plugin {
 
 class AppPreference {
@@ -77,6 +81,18 @@ class AppPreference {
   // cannot be read (logged); raises "File not found" when nothing is there.
   std::optional<platform::Dictionary> profileDictionaryWithContentsOfFile(
       const std::optional<std::string>& path) const;
+
+  // Fills the favorites pop-up: the default favorite (represented object "")
+  // first, then, after a separator, one item per favorite file (represented
+  // object its path), folder by folder; the first item selected. Items are
+  // added as they are, so a favorite that shares a title with another item
+  // never takes that item's place.
+  void buildFavoritePopup(platform::ui::PopUpButton& popup) const;
+  // The same for profiles: "none" first, then the profile files that can be
+  // read; the item titled selectTitle selected, else the first. Makes sure
+  // the spot-colour folders exist.
+  void buildProfilePopup(platform::ui::PopUpButton& popup,
+                         const std::optional<std::string>& selectTitle) const;
 
  private:
   // The listing of one folder: full paths of the visible files with the

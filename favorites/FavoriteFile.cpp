@@ -277,8 +277,15 @@ bool FavoriteFile::_readFile(const std::string& path, std::int32_t allowVersion,
   if (path.empty()) return false;
   if (!platform::FileServices::fileExists(path))
     platform::raise("File not found", platform::format("\"%@\" not found", path));
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+  // Only a regular file: opening a FIFO or reading a device would never end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  FilePtr file(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr);
+  if (!file) {
+    ::close(fd);
+    return false;
+  }
   TokenReader in(file.get());
 
   const TokenReader::Token version = in.read('\n', kMaxHeaderTokenBytes, TextEncoding::ASCII);

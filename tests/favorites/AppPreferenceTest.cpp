@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "platform/FileServices.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/ui/PopUpButton.h"
 
 using namespace ComTavRinKZ2M4_Plugin;
 using favorites_tests::FavoritesTest;
@@ -107,6 +109,7 @@ TEST_F(AppPreferenceTest, ListingKeepsOnlyVisibleFavoriteFiles) {
   ASSERT_TRUE(
       platform::FileServices::setFinderFlags(folder + "/f.pfj", platform::FileServices::kIsInvisible));
   fs::create_symlink(folder + "/gone.pfj", folder + "/dangling.pfj");
+  ASSERT_EQ(::mkfifo((folder + "/pipe.pfj").c_str(), 0644), 0);
 
   AppPreference preference;
   EXPECT_EQ(preference.arrayForFavoritePath(), std::vector<std::string>{folder + "/a.pfj"});
@@ -198,6 +201,102 @@ TEST_F(AppPreferenceTest, ProfilesThatCannotBeRead) {
   EXPECT_EQ(preference.profileDictionaryWithContentsOfFile(folder), std::nullopt);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0], "### ## fail to read \"" + folder + "\" (encoding=0, error=Is a directory)");
+}
+
+// Reading a FIFO would wait for a writer forever: readers take regular files only.
+TEST_F(AppPreferenceTest, SpecialFilesAreNotRead) {
+  const std::string pipe = folder_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  AppPreference preference;
+  platform::LogCapture log;
+  EXPECT_EQ(preference.profileDictionaryWithContentsOfFile(pipe), std::nullopt);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"### ## fail to read \"" + pipe +
+                                                  "\" (encoding=0, error=not a regular file)"});
+  EXPECT_EQ(FavoriteFile(pipe).options(), std::nullopt);
+}
+
+struct PopupRow {
+  std::string title;
+  std::string representedObject;  // "-" for a separator
+  bool operator==(const PopupRow&) const = default;
+};
+
+std::vector<PopupRow> rows(const platform::ui::PopUpButton& popup) {
+  std::vector<PopupRow> out;
+  for (const auto& item : popup.itemArray()) {
+    if (item->isSeparatorItem()) {
+      out.push_back({"", "-"});
+      continue;
+    }
+    out.push_back({item->title(), item->representedObject().toText()});
+    EXPECT_TRUE(item->image() && item->image()->size() == (platform::ui::Size{16, 16})) << item->title();
+  }
+  return out;
+}
+
+TEST_F(AppPreferenceTest, FavoritesPopupWithoutFavorites) {
+  AppPreference preference;
+  platform::ui::PopUpButton popup;
+  popup.addItemWithTitle("left over");
+  preference.buildFavoritePopup(popup);
+  EXPECT_EQ(rows(popup), (std::vector<PopupRow>{{"Default Settings", ""}}));
+  EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+  EXPECT_TRUE(fs::is_directory(favoriteFolder()));
+}
+
+TEST_F(AppPreferenceTest, FavoritesPopupWithFavorites) {
+  AppPreference preference;
+  const std::string proof = *preference.saveFavoriteOnFavoriteDirectory("Proof", "", Dictionary{{"A", "1"}});
+  // A file can carry the default's name (copied in by hand): it must not take the default's place.
+  const std::string twin = favoriteFolder() + "/Default Settings.pfj";
+  writeFile(twin, "2\n4\n0\nComment=\nA=1\t\t");
+  writeFile(favoriteFolder() + "/notes.txt", "not a favorite");
+
+  platform::ui::PopUpButton popup;
+  preference.buildFavoritePopup(popup);
+  preference.buildFavoritePopup(popup);  // built again, not added to
+  std::vector<PopupRow> expected = {{"Default Settings", ""}, {"", "-"}};
+  for (const std::string& path : preference.arrayForFavoritePath())
+    expected.push_back({*FavoriteFile::nameWithPath(path), path});
+  EXPECT_EQ(rows(popup), expected);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_GE(popup.indexOfItemWithRepresentedObject(platform::Value(proof)), 2);
+  EXPECT_GE(popup.indexOfItemWithRepresentedObject(platform::Value(twin)), 2);
+  EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+}
+
+TEST_F(AppPreferenceTest, ProfilePopup) {
+  AppPreference preference;
+  const std::string folder = preference.firstProfileFolder(true);
+  writeFile(folder + "/Coated.cps", "Gamma=2.2\r\n");
+  writeFile(folder + "/Unreadable.cps", "Gamma=1.8\r\n");
+  writeFile(folder + "/Other.icc", "not a profile");
+  fs::create_directories(folder + "/Folder.cps");
+  const bool canLock = ::geteuid() != 0;  // root reads whatever the permissions say
+  if (canLock) {
+    ASSERT_EQ(::chmod((folder + "/Unreadable.cps").c_str(), 0), 0);
+  }
+
+  platform::ui::PopUpButton popup;
+  preference.buildProfilePopup(popup, "Coated");
+  std::vector<PopupRow> expected = {{"None", ""}, {"", "-"}, {"Coated", folder + "/Coated.cps"}};
+  if (!canLock) expected.push_back({"Unreadable", folder + "/Unreadable.cps"});
+  std::vector<PopupRow> actual = rows(popup);
+  std::sort(actual.begin() + 2, actual.end(), [](const auto& a, const auto& b) { return a.title < b.title; });
+  EXPECT_EQ(actual, expected);
+  EXPECT_EQ(popup.titleOfSelectedItem(), "Coated");
+  EXPECT_TRUE(fs::is_directory(preference.firstSpotColorFolder(false)));
+  EXPECT_TRUE(fs::is_directory(preference.firstSpotColorDataUserFolder(false)));
+
+  preference.buildProfilePopup(popup, std::nullopt);
+  EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+  preference.buildProfilePopup(popup, "No such profile");
+  EXPECT_EQ(popup.indexOfSelectedItem(), 0);
+
+  // Without profiles: "None" alone.
+  fs::remove_all(folder);
+  preference.buildProfilePopup(popup, std::nullopt);
+  EXPECT_EQ(rows(popup), (std::vector<PopupRow>{{"None", ""}}));
 }
 
 // The sample product's resources hold everything the favorites need, in
