@@ -10,8 +10,11 @@
 //   Comment=<comment>           optional on reading
 //   key=value\t\tkey=value\t\t  the entries, no line feeds between them
 // Everything from the language code on is text in the server encoding
-// (UTF-8). Readers of other products cut tokens at fixed byte limits, so the
-// writer refuses content that would not read back as it was written.
+// (UTF-8), written under language code 0. Older writers used code 0 for
+// Shift_JIS, so code 0 reads as UTF-8 when the whole text is valid UTF-8 and
+// as Shift_JIS (code page 932, ASCII bytes kept) otherwise; codes 2, 3 and 4
+// are EUC-JP, windows-1252 and code page 936, any other code Shift_JIS. Readers of other products cut tokens
+// at fixed byte limits, so the writer refuses content that would not read back as it was written.
 
 #include <cstdint>
 #include <optional>
