@@ -2,7 +2,7 @@
 
 #include "entry/KvmoPDEByCocoa.h"
 #include "options/EncoderLibrary.h"
-#include "util/ResourceFunctions.h"
+#include "favorites/AppPreference.h"
 #include "platform/FileServices.h"
 #include "util/BundleFunctions.h"
 
@@ -72,10 +72,7 @@ std::unique_ptr<PpdFileExt> PanePlugInMgr::_ppdFileWithName(const std::string& n
 
 PpdFileExt* PanePlugInMgr::ppdInformation() {
   if (!_ppdFile) {
-    auto bundle = BSPrincipalBundle();
-    auto misc = bundle ? DictionaryNamed("miscellaneous", bundle) : std::nullopt;
-    const platform::Value* app = misc ? platform::dictFind(*misc, bundle->bundleName()) : nullptr;
-    const std::string* name = app && app->isDictionary() ? platform::dictString(app->asDictionary(), "ppdFileName") : nullptr;
+    auto name = AppPreference::sharedInstance()->ppdFileNameWithAppName(std::nullopt);
     if (name) _ppdFile = _ppdFileWithName(*name);
   }
   return _ppdFile.get();

@@ -50,7 +50,7 @@ TEST_F(EncoderLibraryTest, CheckEncDecPassesWithTheLibraryAndUnloadsItAgain) {
   EXPECT_EQ(lines[1], "ENCODE:\n");
   // The clear password never reaches standard output.
   ASSERT_TRUE(startsWith(lines[2], "\"********\" -> \"KZ1:")) << lines[2];
-  std::string encoded = lines[2].substr(16, lines[2].size() - 16 - 2);
+  std::string encoded = lines[2].substr(15, lines[2].size() - 15 - 2);
   EXPECT_EQ(lines[3], "checkEncDec:encode " + encoded + "\n");
   EXPECT_EQ(lines[4], "DECODE:\n");
   EXPECT_EQ(lines[5], "\"" + encoded + "\" -> \"********\"\n");
