@@ -15,6 +15,8 @@
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/URL.h"
+#include "platform/ui/LayoutResources.h"
+#include "platform/ui/Window.h"
 #include "platform/print/PrintSettings.h"
 #include "util/BundleFunctions.h"
 #include "util/OSVersion.h"
@@ -92,6 +94,8 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
     SetNSBundleForPrincipalBundle(bundle);
     SetNSBundleForLocalizedString(bundle);
   }
+  addOutlet("_View", _View);
+  addOutlet("win", win);
   _selectedProfilePath = "";
   _specificJobNameValue = "Auto";
   _escapedJobNameValue = "";
@@ -155,7 +159,19 @@ void KvmoPDEByCocoa::_setDefaults() {
 // ---------------------------------------------------------------------------
 // The print dialog's calls
 
+void KvmoPDEByCocoa::_loadView() {
+  if (_View || !_plugInBundle) return;
+  try {
+    auto layout = platform::ui::loadLayoutNamed("PDE_UI_ByCocoa", *_plugInBundle, this);
+    if (layout) _layout = std::make_shared<platform::ui::Layout>(std::move(*layout));
+  } catch (...) {
+    auto caught = platform::describeCurrentException();
+    platform::systemLog(platform::format("### ## exception caught in panelView %@: %@", caught.name, caught.reason));
+  }
+}
+
 std::shared_ptr<platform::ui::View> KvmoPDEByCocoa::panelView() {
+  _loadView();
   if (!_View) platform::systemLog("### ## Couldn't load view from nib");
   return _View;
 }
@@ -586,6 +602,7 @@ void KvmoPDEByCocoa::_updatePaneFromModel() {
 void KvmoPDEByCocoa::_buildUi() {
   if (_isIntializedUi) return;
   try {
+    _loadView();
     _isHiddenNumCopies = _panePlugInMgr->isHiddenNumCopies();
     _isHiddenDuplex = _panePlugInMgr->isHiddenDuplex();
     _isHiddenCollate = _panePlugInMgr->isHiddenCollate();

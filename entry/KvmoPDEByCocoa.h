@@ -24,6 +24,7 @@
 #include "platform/print/PrintDialogExtension.h"
 #include "platform/print/PrintStatus.h"
 #include "platform/print/Ticket.h"
+#include "platform/ui/LayoutOwner.h"
 
 namespace platform::ui {
 class View;
@@ -39,7 +40,7 @@ inline constexpr const char* kCustomTicketKeyPrefix = "jp.co.tavrin.print.PrintS
 inline constexpr const char* kPanelName = "KZ Print Server";
 inline constexpr const char* kPanelKind = "com.tavrin.kz2.psdriver.m4_plugin.main";
 
-class KvmoPDEByCocoa : public platform::print::PrintDialogPanel {
+class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform::ui::LayoutOwner {
  public:
   using OSStatus = platform::print::OSStatus;
   using Ticket = platform::print::Ticket;
@@ -55,6 +56,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel {
   std::string panelName() override { return kPanelName; }
   std::string panelKind() override { return kPanelKind; }
   std::shared_ptr<platform::ui::View> panelView() override;
+  // Loads the layout resource "PDE_UI_ByCocoa" with the panel as owner, once.
+  void _loadView();
   void willShow() override;
   bool shouldHide() override;
   bool saveValuesAndReturnError(platform::print::PanelError* error) override;
@@ -165,6 +168,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel {
   // Outlets of the main view.
   std::shared_ptr<platform::ui::View> _View;
   std::shared_ptr<platform::ui::Window> win;
+  // The loaded layout keeps its top-level objects alive with the panel.
+  std::shared_ptr<void> _layout;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -2,6 +2,7 @@
 
 #include "entry/KvmoPDEPlugIn.h"
 #include "panes/PanePlugInMgr.h"
+#include "platform/Exception.h"
 #include "platform/Log.h"
 #include "platform/print/PrintStatus.h"
 #include "entry/PanelFixture.h"
@@ -218,4 +219,47 @@ TEST_F(PanelFixture, TheManagerIsSharedWhileAPanelHoldsIt) {
   EXPECT_EQ(manager.lock()->getStackerInfoList(), std::nullopt);
   first.reset();
   EXPECT_TRUE(manager.expired());
+}
+
+TEST_F(PanelFixture, PanelViewComesFromTheLayoutResource) {
+  {
+    auto panel = makePanel();
+    platform::LogCapture log;
+    EXPECT_EQ(panel->panelView(), nullptr);
+    EXPECT_TRUE(log.contains("### ## Couldn't load view from nib"));
+  }
+  writeFile(bundlePath + "/Contents/Resources/PDE_UI_ByCocoa.layout",
+            entry_tests::readText(KZ_SOURCE_DIR "/product/plugin/Resources/PDE_UI_ByCocoa.layout"));
+  auto panel = makePanel();
+  platform::LogCapture log;
+  auto view = panel->panelView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(panel->panelView(), view);  // loaded once
+  EXPECT_TRUE(log.lines().empty());
+}
+
+namespace {
+// A print dialog whose settings cannot be reached: every access throws.
+class FailingCallback : public ps::PrintDialogCallback {
+ public:
+  using ps::PrintDialogCallback::PrintDialogCallback;
+  std::shared_ptr<ps::PrintSettings> printSettings() const override {
+    if (failing) platform::raise("SettingsException", "settings are gone");
+    return ps::PrintDialogCallback::printSettings();
+  }
+  bool failing = false;
+};
+}  // namespace
+
+TEST_F(PanelFixture, ExceptionsInSaveAndRestoreAreLoggedAndReportSuccess) {
+  auto failing = std::make_shared<FailingCallback>(settings, nullptr, ppd.get());
+  KvmoPDEByCocoa panel(failing, bundle);
+  failing->failing = true;
+  platform::LogCapture log;
+  EXPECT_TRUE(panel.saveValuesAndReturnError(nullptr));
+  EXPECT_TRUE(panel.restoreValuesAndReturnError(nullptr));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "### ## exception caught in saveValuesAndReturnError SettingsException: settings are gone",
+                "### ## exception caught in restoreValuesAndReturnError SettingsException: settings are gone"}));
 }
