@@ -36,7 +36,7 @@ fi
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF) ;;
   test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_BUILD_TESTS=ON) ;;
-  bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=Release -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_BENCH=ON) ;;
+  bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_BENCH=ON) ;;
   *) echo "usage: tools/setup.sh [release|test|bench]" >&2; exit 2 ;;
 esac
 
