@@ -20,6 +20,7 @@ struct Registry {
   std::mutex mutex;
   std::map<std::string, std::shared_ptr<Bundle>, std::less<>> bundles;
   std::shared_ptr<Bundle> main;
+  std::vector<std::string> searchFolders;
 };
 
 Registry& registry() {
@@ -110,6 +111,51 @@ std::shared_ptr<Bundle> Bundle::bundleWithPath(const std::string& path) {
   auto& slot = registry().bundles[*canonical];
   if (!slot) slot = std::shared_ptr<Bundle>(new Bundle(*canonical));
   return slot;
+}
+
+std::shared_ptr<Bundle> Bundle::bundleWithIdentifier(std::string_view identifier,
+                                                     const std::vector<std::string>& moreFolders) {
+  if (identifier.empty()) return nullptr;
+  std::vector<std::string> folders;
+  {
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    for (const auto& [path, bundle] : registry().bundles) {
+      auto id = bundle->bundleIdentifier();
+      std::error_code ec;
+      if (id && *id == identifier && fs::is_directory(path, ec)) return bundle;
+    }
+    folders = registry().searchFolders;
+  }
+  folders.insert(folders.end(), moreFolders.begin(), moreFolders.end());
+  for (const auto& folder : folders) {
+    std::vector<fs::path> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    for (const auto& entry : entries) {
+      const std::string info = (entry / "Contents" / "Info.plist").string();
+      if (!exists(info)) continue;
+      auto plist = PropertyList::readFile(info);
+      const std::string* id =
+          plist && plist->isDictionary() ? dictString(plist->asDictionary(), "CFBundleIdentifier") : nullptr;
+      if (id && *id == identifier)
+        if (auto bundle = bundleWithPath(entry.string())) return bundle;
+    }
+  }
+  return nullptr;
+}
+
+void Bundle::addBundleSearchFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(registry().mutex);
+  auto& folders = registry().searchFolders;
+  if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+}
+
+void Bundle::removeBundleSearchFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(registry().mutex);
+  auto& folders = registry().searchFolders;
+  folders.erase(std::remove(folders.begin(), folders.end(), folder), folders.end());
 }
 
 std::shared_ptr<Bundle> Bundle::mainBundle() {

@@ -40,6 +40,19 @@ class Bundle {
   static void setMainBundle(std::shared_ptr<Bundle> bundle);
   static void setMainBundle(std::nullptr_t) { setMainBundle(std::shared_ptr<Bundle>()); }
 
+  // Finding a bundle by its "CFBundleIdentifier": the bundles already opened
+  // (whose folders still exist), then the bundles directly inside the search
+  // folders registered below and then inside the extra folders given, each
+  // folder's entries by name. None when no bundle has the identifier. A
+  // bundle is a folder with a Contents/Info.plist; the others are passed over
+  // without being opened.
+  static std::shared_ptr<Bundle> bundleWithIdentifier(std::string_view identifier,
+                                                      const std::vector<std::string>& moreFolders = {});
+  // The search folders, in registration order (a folder registered twice
+  // counts once).
+  static void addBundleSearchFolder(const std::string& folder);
+  static void removeBundleSearchFolder(const std::string& folder);
+
   ~Bundle();
   Bundle(const Bundle&) = delete;
   Bundle& operator=(const Bundle&) = delete;

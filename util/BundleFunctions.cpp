@@ -1,5 +1,7 @@
 #include "util/BundleFunctions.h"
 
+#include <vector>
+
 namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
@@ -56,6 +58,12 @@ std::optional<std::string> BSLocalizedString(std::string_view key) {
 
 std::string BSLocalizedStringOrKey(std::string_view key) {
   return BSLocalizedString(key).value_or(std::string(key));
+}
+
+std::shared_ptr<platform::Bundle> BSBundleWithIdentifier(std::string_view identifier) {
+  std::vector<std::string> inside;
+  if (auto plugin = BSPrincipalBundle()) inside = {plugin->resourcePath(), plugin->builtInPlugInsPath()};
+  return platform::Bundle::bundleWithIdentifier(identifier, inside);
 }
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -29,4 +29,9 @@ std::optional<std::string> BSLocalizedString(std::string_view key);
 // show the text whatever happens.
 std::string BSLocalizedStringOrKey(std::string_view key);
 
+// A resource bundle that the plug-in ships, by its identifier: wherever
+// platform::Bundle::bundleWithIdentifier finds it, else inside the principal
+// bundle's Contents/Resources or Contents/PlugIns; none when it is nowhere.
+std::shared_ptr<platform::Bundle> BSBundleWithIdentifier(std::string_view identifier);
+
 }  // namespace ComTavRinKZ2M4_Plugin

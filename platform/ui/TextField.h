@@ -123,6 +123,11 @@ class TextField : public Control {
   // Whether the current or last session changed the text.
   bool wasEdited() const { return edited_; }
 
+  // A field editor of the field's own, which the window lends it when the
+  // window's delegate offers none (for example one that will not give up the
+  // focus while the text is empty). None, the default, uses the window's.
+  virtual std::shared_ptr<FieldEditor> ownFieldEditor() { return nullptr; }
+
  private:
   friend class FieldEditor;
   friend class Window;

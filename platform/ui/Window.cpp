@@ -92,6 +92,8 @@ bool Window::makeFirstResponder(View* responder) {
 std::shared_ptr<FieldEditor> Window::fieldEditor(bool create, View* client) {
   if (delegate_)
     if (auto own = delegate_->windowWillReturnFieldEditor(*this, client)) return own;
+  if (auto* field = dynamic_cast<TextField*>(client))
+    if (auto own = field->ownFieldEditor()) return own;
   if (!sharedEditor_ && create) sharedEditor_ = std::make_shared<FieldEditor>();
   return sharedEditor_;
 }

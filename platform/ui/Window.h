@@ -113,7 +113,8 @@ class Window : public std::enable_shared_from_this<Window> {
   void setInitialFirstResponder(View* view) { initialFirstResponder_ = view; }
 
   // The field editor for an object: the delegate's own one for it when it
-  // gives one, else the window's shared editor (made when create is set).
+  // gives one, else a text field's own one (TextField::ownFieldEditor), else
+  // the window's shared editor (made when create is set).
   std::shared_ptr<FieldEditor> fieldEditor(bool create, View* client);
   // Ends the editing session of the object (any object when none) without
   // asking anyone: the typed text is kept and the field is told.
