@@ -8,10 +8,16 @@
 #include <string>
 
 #include "entry/KvmoPDEByCocoa.h"
+#include "platform/Log.h"
 
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    platform::setLogHook([](platform::LogChannel, const std::string&) { return true; });
+    return true;
+  }();
+  (void)quiet;
   std::string ppd =
       "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
       "*LanguageEncoding: ISOLatin1\n*PCFileName: \"F.PPD\"\n*Manufacturer: \"F\"\n*Product: \"(F)\"\n"
