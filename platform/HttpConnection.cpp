@@ -79,8 +79,8 @@ Error errorForCurlCode(CURLcode code, const char* detail) {
       return Error(kHttpConnectionErrorDomain, kHttpErrorCannotFindHost,
                    "A server with the specified hostname could not be found.", reason);
     case CURLE_COULDNT_CONNECT:
-      return Error(kHttpConnectionErrorDomain, kHttpErrorCannotConnectToHost, "Could not connect to the server.",
-                   reason);
+      return Error(kHttpConnectionErrorDomain, kHttpErrorCannotConnectToHost,
+                   "Could not connect to the server.", reason);
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return Error(kHttpConnectionErrorDomain, kHttpErrorUnsupportedURL, "unsupported URL", reason);
@@ -91,12 +91,13 @@ Error errorForCurlCode(CURLcode code, const char* detail) {
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-      return Error(kHttpConnectionErrorDomain, kHttpErrorNetworkConnectionLost, "The network connection was lost.",
-                   reason);
+      return Error(kHttpConnectionErrorDomain, kHttpErrorNetworkConnectionLost,
+                   "The network connection was lost.", reason);
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
-      return Error(kHttpConnectionErrorDomain, kHttpErrorBadServerResponse, "The server sent a bad response.", reason);
+      return Error(kHttpConnectionErrorDomain, kHttpErrorBadServerResponse, "The server sent a bad response.",
+                   reason);
     default:
       return Error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.", reason);
   }
@@ -124,7 +125,8 @@ std::optional<HttpCredential> HttpCredentialStorage::credentialFor(const HttpPro
   return it->second;
 }
 
-void HttpCredentialStorage::setCredential(const HttpCredential& credential, const HttpProtectionSpace& space) {
+void HttpCredentialStorage::setCredential(const HttpCredential& credential,
+                                          const HttpProtectionSpace& space) {
   credentials_[space] = credential;
 }
 
@@ -218,7 +220,8 @@ struct HttpConnection::Private {
     } else if ((raw.front() == ' ' || raw.front() == '\t') && !p->fields.empty()) {
       p->fields.back().second += " " + std::string(line);
     } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-      p->fields.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+      p->fields.emplace_back(std::string(trim(line.substr(0, colon))),
+                             std::string(trim(line.substr(colon + 1))));
     }
     return n;
   }
@@ -243,7 +246,8 @@ struct HttpConnection::Private {
       p->sources.erase(it);
     }
     if (what == CURL_POLL_REMOVE || p->tearingDown) return 0;
-    short events = static_cast<short>(((what & CURL_POLL_IN) ? POLLIN : 0) | ((what & CURL_POLL_OUT) ? POLLOUT : 0));
+    short events =
+        static_cast<short>(((what & CURL_POLL_IN) ? POLLIN : 0) | ((what & CURL_POLL_OUT) ? POLLOUT : 0));
     if (!events) return 0;
     std::weak_ptr<HttpConnection> weak = owner->weak_from_this();
     p->sources[socket] = owner->loop_->addSource(
@@ -315,8 +319,8 @@ struct HttpConnection::Private {
 // ---------------------------------------------------------------------------
 
 std::shared_ptr<HttpConnection> HttpConnection::start(HttpRequest request,
-                                                      std::shared_ptr<HttpConnectionDelegate> delegate, RunLoop& loop,
-                                                      RunLoop::Modes modes) {
+                                                      std::shared_ptr<HttpConnectionDelegate> delegate,
+                                                      RunLoop& loop, RunLoop::Modes modes) {
   auto connection = std::make_shared<HttpConnection>(Key{}, std::move(request), std::move(delegate), loop,
                                                      std::move(modes));
   connection->begin();
@@ -350,13 +354,16 @@ void HttpConnection::begin() {
   double timeout = request_.timeoutSeconds;
   if (!(timeout > 0)) timeout = 0.001;
   timeout = std::min(timeout, 7.0 * 24 * 3600);
-  deadline_ = RunLoop::Clock::now() + std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::duration<double>(timeout));
+  deadline_ = RunLoop::Clock::now() +
+              std::chrono::duration_cast<RunLoop::Clock::duration>(std::chrono::duration<double>(timeout));
 
   auto failLater = [this](Error error) {
     std::weak_ptr<HttpConnection> weak = weak_from_this();
-    loop_->perform([weak, error] {
-      if (auto self = weak.lock()) self->fail(error);
-    }, modes_);
+    loop_->perform(
+        [weak, error] {
+          if (auto self = weak.lock()) self->fail(error);
+        },
+        modes_);
   };
   if (lower(request_.url.scheme()) != "http" || request_.url.host().empty()) {
     failLater(Error(kHttpConnectionErrorDomain, kHttpErrorUnsupportedURL, "unsupported URL",
@@ -365,7 +372,8 @@ void HttpConnection::begin() {
   }
   p_->multi.reset(curl_multi_init());
   if (!p_->multi) {
-    failLater(Error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.", "curl_multi_init failed"));
+    failLater(Error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.",
+                    "curl_multi_init failed"));
     return;
   }
   curl_multi_setopt(p_->multi.get(), CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
@@ -388,7 +396,8 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
   }
   CURL* easy = p.easy.get();
   if (!easy) {
-    fail(Error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.", "curl_easy_init failed"));
+    fail(
+        Error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.", "curl_easy_init failed"));
     return;
   }
 
@@ -397,9 +406,17 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
     curl_slist* grown = curl_slist_append(list, line.c_str());
     if (grown) list = grown;
   };
+  // libcurl writes a Host field of its own right after the request line,
+  // filled from the first "Host" of the list; an empty first "Host:" keeps
+  // it from doing so, and the request's own Host then goes out in its place
+  // among the fields.
+  bool hasHost = std::any_of(request_.headerFields.begin(), request_.headerFields.end(),
+                             [](const auto& field) { return lower(field.first) == "host"; });
+  if (hasHost) append("Host:");
   for (const auto& [name, value] : request_.headerFields) {
     // A field must not carry a line break into the request.
-    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) continue;
+    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+      continue;
     append(value.empty() ? name + ";" : name + ": " + value);
   }
   if (credential && method == HttpAuthenticationMethod::Basic)
@@ -421,7 +438,8 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
   set(curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)));
   set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, p.errorBuffer));
   set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(remaining)));
-  set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maximumResponseBytes)));
+  set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                       static_cast<curl_off_t>(request_.maximumResponseBytes)));
   set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, p.headers.get()));
   set(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Private::onHeader));
   set(curl_easy_setopt(easy, CURLOPT_HEADERDATA, p_.get()));
@@ -433,7 +451,8 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
     set(curl_easy_setopt(easy, CURLOPT_POST, 1L));
     set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size())));
     set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request_.body.data()));
-    if (request_.method != "POST") set(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request_.method.c_str()));
+    if (request_.method != "POST")
+      set(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request_.method.c_str()));
   }
   if (credential && method == HttpAuthenticationMethod::Digest) {
     set(curl_easy_setopt(easy, CURLOPT_HTTPAUTH, CURLAUTH_DIGEST));
@@ -443,18 +462,23 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
   if (setup != CURLE_OK) {
     std::weak_ptr<HttpConnection> weak = weak_from_this();
     Error error = errorForCurlCode(setup, nullptr);
-    loop_->perform([weak, error] {
-      if (auto self = weak.lock()) self->fail(error);
-    }, modes_);
+    loop_->perform(
+        [weak, error] {
+          if (auto self = weak.lock()) self->fail(error);
+        },
+        modes_);
     return;
   }
   CURLMcode added = curl_multi_add_handle(p.multi.get(), easy);
   if (added != CURLM_OK) {
     std::weak_ptr<HttpConnection> weak = weak_from_this();
-    Error error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.", curl_multi_strerror(added));
-    loop_->perform([weak, error] {
-      if (auto self = weak.lock()) self->fail(error);
-    }, modes_);
+    Error error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.",
+                curl_multi_strerror(added));
+    loop_->perform(
+        [weak, error] {
+          if (auto self = weak.lock()) self->fail(error);
+        },
+        modes_);
     return;
   }
   p.attached = true;
@@ -512,8 +536,9 @@ void HttpConnection::challenge() {
   challenge.failureResponse = p.response();
 
   auto delegate = delegate_;
-  HttpChallengeAnswer answer = delegate ? delegate->connectionDidReceiveAuthenticationChallenge(*this, challenge)
-                                        : HttpChallengeAnswer::cancel();
+  HttpChallengeAnswer answer = delegate
+                                   ? delegate->connectionDidReceiveAuthenticationChallenge(*this, challenge)
+                                   : HttpChallengeAnswer::cancel();
   if (finished_) return;
   switch (answer.kind) {
     case HttpChallengeAnswer::Kind::UseCredential:
