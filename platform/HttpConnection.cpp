@@ -81,7 +81,6 @@ Error errorForCurlCode(CURLcode code, const char* detail) {
     case CURLE_COULDNT_CONNECT:
       return Error(kHttpConnectionErrorDomain, kHttpErrorCannotConnectToHost,
                    "Could not connect to the server.", reason);
-    case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
       return Error(kHttpConnectionErrorDomain, kHttpErrorUnsupportedURL, "unsupported URL", reason);
     case CURLE_FILESIZE_EXCEEDED:
@@ -94,6 +93,7 @@ Error errorForCurlCode(CURLcode code, const char* detail) {
       return Error(kHttpConnectionErrorDomain, kHttpErrorNetworkConnectionLost,
                    "The network connection was lost.", reason);
     case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_UNSUPPORTED_PROTOCOL:  // the URL was checked: an HTTP/0.9 or other non-HTTP reply
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
       return Error(kHttpConnectionErrorDomain, kHttpErrorBadServerResponse, "The server sent a bad response.",
