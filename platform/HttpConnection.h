@@ -104,9 +104,13 @@ struct HttpChallengeAnswer {
   // Remember the credential for the protection space until the process ends.
   bool rememberForSession = false;
 
-  static HttpChallengeAnswer use(HttpCredential c, bool remember) { return {Kind::UseCredential, std::move(c), remember}; }
+  static HttpChallengeAnswer use(HttpCredential c, bool remember) {
+    return {Kind::UseCredential, std::move(c), remember};
+  }
   static HttpChallengeAnswer cancel() { return {Kind::Cancel, {}, false}; }
-  static HttpChallengeAnswer continueWithoutCredential() { return {Kind::ContinueWithoutCredential, {}, false}; }
+  static HttpChallengeAnswer continueWithoutCredential() {
+    return {Kind::ContinueWithoutCredential, {}, false};
+  }
 };
 
 // Credentials remembered for the life of the process, by protection space.
@@ -140,7 +144,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   // pass. The connection keeps the delegate alive until it has heard its last
   // event. A request that cannot be started (not an http URL, libcurl
   // refusing) fails on the first pass as well.
-  static std::shared_ptr<HttpConnection> start(HttpRequest request, std::shared_ptr<HttpConnectionDelegate> delegate,
+  static std::shared_ptr<HttpConnection> start(HttpRequest request,
+                                               std::shared_ptr<HttpConnectionDelegate> delegate,
                                                RunLoop& loop = RunLoop::current(),
                                                RunLoop::Modes modes = {RunLoop::kCommonModes});
   ~HttpConnection();
@@ -166,7 +171,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
  private:
   void begin();
-  void startTransfer(const std::optional<HttpCredential>& credential, std::optional<HttpAuthenticationMethod> method);
+  void startTransfer(const std::optional<HttpCredential>& credential,
+                     std::optional<HttpAuthenticationMethod> method);
   void deliverPending();
   void transferDone(int curlCode);
   void challenge();

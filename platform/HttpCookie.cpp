@@ -35,7 +35,8 @@ bool isValidName(std::string_view name) {
 }
 
 bool isValidValue(std::string_view value) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    value = value.substr(1, value.size() - 2);
   for (char c : value) {
     auto u = static_cast<unsigned char>(c);
     if (u <= 0x20 || u >= 0x7f || c == '"' || c == ',' || c == ';' || c == '\\') return false;
@@ -48,7 +49,8 @@ bool isValidValue(std::string_view value) {
 bool domainMatches(const std::string& host, const std::string& domain) {
   if (host == domain) return true;
   if (host.size() <= domain.size() || host.find(':') != std::string::npos) return false;
-  bool numeric = std::all_of(host.begin(), host.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
+  bool numeric = std::all_of(host.begin(), host.end(),
+                             [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; });
   return !numeric && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
 }
 
@@ -64,14 +66,16 @@ std::optional<HttpCookie> parseSetCookie(std::string_view field, const std::stri
   cookie.domain = host;
 
   std::optional<std::time_t> maxAgeExpiry, dateExpiry;
-  std::string_view rest = semicolon == std::string_view::npos ? std::string_view() : field.substr(semicolon + 1);
+  std::string_view rest =
+      semicolon == std::string_view::npos ? std::string_view() : field.substr(semicolon + 1);
   while (!rest.empty()) {
     std::size_t next = rest.find(';');
     std::string_view attribute = rest.substr(0, next);
     rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
     std::size_t aeq = attribute.find('=');
     std::string name = lower(trim(attribute.substr(0, aeq)));
-    std::string_view value = aeq == std::string_view::npos ? std::string_view() : trim(attribute.substr(aeq + 1));
+    std::string_view value =
+        aeq == std::string_view::npos ? std::string_view() : trim(attribute.substr(aeq + 1));
     if (name == "secure") return std::nullopt;
     if (name == "domain" && !value.empty()) {
       std::string domain = lower(value);
@@ -85,11 +89,16 @@ std::optional<HttpCookie> parseSetCookie(std::string_view field, const std::stri
       bool negative = value.front() == '-';
       std::string_view digits = negative ? value.substr(1) : value;
       auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-      if (ec == std::errc::result_out_of_range) seconds = std::numeric_limits<long long>::max();
-      else if (ec != std::errc() || end != digits.data() + digits.size()) continue;
-      if (negative || seconds == 0) maxAgeExpiry = 0;
-      else if (seconds > std::numeric_limits<std::time_t>::max() - now) maxAgeExpiry = std::numeric_limits<std::time_t>::max();
-      else maxAgeExpiry = now + static_cast<std::time_t>(seconds);
+      if (ec == std::errc::result_out_of_range)
+        seconds = std::numeric_limits<long long>::max();
+      else if (ec != std::errc() || end != digits.data() + digits.size())
+        continue;
+      if (negative || seconds == 0)
+        maxAgeExpiry = 0;
+      else if (seconds > std::numeric_limits<std::time_t>::max() - now)
+        maxAgeExpiry = std::numeric_limits<std::time_t>::max();
+      else
+        maxAgeExpiry = now + static_cast<std::time_t>(seconds);
     } else if (name == "expires" && !value.empty()) {
       std::string date(value);
       std::time_t t = curl_getdate(date.c_str(), nullptr);
@@ -102,8 +111,8 @@ std::optional<HttpCookie> parseSetCookie(std::string_view field, const std::stri
 
 }  // namespace
 
-std::vector<HttpCookie> HttpCookie::cookiesWithResponseHeaderFields(const HttpHeaderFields& fields, const URL& url,
-                                                                    std::time_t now) {
+std::vector<HttpCookie> HttpCookie::cookiesWithResponseHeaderFields(const HttpHeaderFields& fields,
+                                                                    const URL& url, std::time_t now) {
   std::vector<HttpCookie> cookies;
   std::string host = lower(url.host());
   if (host.empty()) return cookies;
@@ -114,8 +123,8 @@ std::vector<HttpCookie> HttpCookie::cookiesWithResponseHeaderFields(const HttpHe
   return cookies;
 }
 
-std::vector<HttpCookie> HttpCookie::mergeCookies(std::vector<HttpCookie> held, const std::vector<HttpCookie>& received,
-                                                 std::time_t now) {
+std::vector<HttpCookie> HttpCookie::mergeCookies(std::vector<HttpCookie> held,
+                                                 const std::vector<HttpCookie>& received, std::time_t now) {
   for (const HttpCookie& cookie : received) {
     auto same = std::find_if(held.begin(), held.end(), [&](const HttpCookie& c) {
       return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;

@@ -34,11 +34,13 @@ class HttpCookie {
   // (the connection is plain HTTP). Max-Age wins over Expires; a date that
   // does not parse is ignored. Cookies that arrive already expired are kept:
   // they remove their namesakes in mergeCookies.
-  static std::vector<HttpCookie> cookiesWithResponseHeaderFields(const HttpHeaderFields& fields, const URL& url,
+  static std::vector<HttpCookie> cookiesWithResponseHeaderFields(const HttpHeaderFields& fields,
+                                                                 const URL& url,
                                                                  std::time_t now = std::time(nullptr));
   // held with each received cookie replacing the one of the same name, domain
   // and path (or added at the end); expired cookies are left out.
-  static std::vector<HttpCookie> mergeCookies(std::vector<HttpCookie> held, const std::vector<HttpCookie>& received,
+  static std::vector<HttpCookie> mergeCookies(std::vector<HttpCookie> held,
+                                              const std::vector<HttpCookie>& received,
                                               std::time_t now = std::time(nullptr));
   // The value of the "Cookie" request field: "name=value" pairs joined by
   // "; ", in order; empty when there are none.

@@ -24,8 +24,8 @@ class PrintServiceSoap : public PrintServiceSoapResponseDelegate,
 
  public:
   static constexpr double kDefaultTimeout = 30.0;
-  // A reply beyond this many bytes fails the call; the longest resource list
-  // of a busy server is well below a megabyte.
+  // A reply beyond this many bytes fails the call: room for thousands of
+  // resources, and a bound on what an untrusted server can make us hold.
   static constexpr std::size_t kDefaultMaximumResponseBytes = 8 * 1024 * 1024;
 
   // A binding for the endpoint. With no address every call fails with an

@@ -124,7 +124,7 @@ std::shared_ptr<PrintServiceSoap> WebServiceClient::_prepareCall(const std::opti
     _lastFailure = "not a print server host: " + *host;
     return nullptr;
   }
-  auto binding = PrintServiceSoap::initWithAddress(std::move(url));
+  auto binding = PrintService::PrintServiceSoap(endpoint);
   binding->logXMLInOut = true;
   if (_timeout) binding->defaultTimeout = *_timeout;
   binding->authUsername = _authUsername;
