@@ -9,6 +9,7 @@
 #include "platform/Bundle.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "support/RunProgram.h"
 #include "webservice/FakePrintServer.h"
 
 using platform::Array;
@@ -56,33 +57,10 @@ std::string readFileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct HostRun {
-  std::string output;
-  int exitCode = -1;
-};
-
-// Runs the host with the arguments; its standard output is collected.
-HostRun runHost(std::vector<std::string> args) {
+// Runs the host with the arguments.
+ProgramRun runHost(std::vector<std::string> args) {
   args.insert(args.begin(), KZ_PRINT_HOST);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  TempFolder folder;
-  const std::string out = folder / "out.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = -1;
-  HostRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(out, std::ios::binary);
-  run.output.assign(std::istreambuf_iterator<char>(in), {});
-  return run;
+  return runProgram(std::move(args));
 }
 
 }  // namespace
@@ -360,7 +338,7 @@ TEST(HostServerCommands, PrintsAndStoresTheServersLists) {
   ASSERT_TRUE(server.running());
   const std::string address = "127.0.0.1:" + std::to_string(server.port());
 
-  HostRun printed = runHost({"--server-lists", address});
+  ProgramRun printed = runHost({"--server-lists", address});
   EXPECT_EQ(printed.exitCode, 0);
   EXPECT_NE(printed.output.find("StackerInfoList (4 entries)\n  3 | Type\n"), std::string::npos)
       << printed.output;
@@ -378,7 +356,7 @@ TEST(HostServerCommands, PrintsAndStoresTheServersLists) {
   ASSERT_NE(end, std::string::npos);
   const std::string ppd = folder / "KZ-Press.ppd";
   writeFile(ppd, sample.substr(0, begin) + "*% BEGIN KZ RESOURCE LISTS\n" + sample.substr(end));
-  HostRun stored = runHost({"--write-lists-into", ppd, "--server", address});
+  ProgramRun stored = runHost({"--write-lists-into", ppd, "--server", address});
   EXPECT_EQ(stored.exitCode, 0);
   EXPECT_EQ(readFileText(ppd), sample);
 
@@ -387,7 +365,7 @@ TEST(HostServerCommands, PrintsAndStoresTheServersLists) {
   ASSERT_TRUE(failing.running());
   writeFile(ppd, sample.substr(0, begin) + "*% BEGIN KZ RESOURCE LISTS\n" + sample.substr(end));
   const std::string before = readFileText(ppd);
-  HostRun refused =
+  ProgramRun refused =
       runHost({"--write-lists-into", ppd, "--server", "127.0.0.1:" + std::to_string(failing.port())});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(readFileText(ppd), before);
