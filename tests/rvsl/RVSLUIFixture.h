@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,13 @@
 #include "platform/Value.h"
 #include "rvsl/RVSLUI.h"
 #include "support/TempFolder.h"
+
+namespace platform::ui {
+// Frames print as points in failure messages.
+inline void PrintTo(const Rect& r, std::ostream* os) {
+  *os << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << ", " << r.size.height << ")";
+}
+}  // namespace platform::ui
 
 namespace rvsltest {
 
