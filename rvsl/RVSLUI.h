@@ -235,6 +235,8 @@ class RVSLUI : public platform::ui::View,
   // A slider's stops: their values and shown texts.
   const std::vector<std::string>& optionsKey() const { return options_key; }
   const std::vector<std::string>& optionsText() const { return options_text; }
+  // The sources that disable the control, and those that enable it through a
+  // logical sum.
   const std::vector<std::string>& disabledBy() const { return theNameOfDisabledKey; }
   const std::vector<std::string>& enabledBy() const { return theNameOfEnabledKey; }
 
@@ -245,7 +247,7 @@ class RVSLUI : public platform::ui::View,
   std::string localized(std::string_view key) const;
   std::shared_ptr<platform::ui::Image> bundleImage(const std::string& name) const;
 
-  // The pop-up's item values, one per menu item (none for a separator).
+  // The pop-up's items from the item list, else from the choices.
   void rebuildPopupMenu(bool withIcons);
   std::optional<std::string> popupValueAt(int index) const;
   void reselectStoredPopupValue();
@@ -254,7 +256,6 @@ class RVSLUI : public platform::ui::View,
   std::string numberFormat() const;
   std::optional<std::string> choiceValueAt(int index) const;
   void scheduleSelectMatrix();
-  void applyEntryTextSettings();
 
   // Construction steps; each lays its parts out from the running top.
   struct Geometry;
@@ -284,6 +285,7 @@ class RVSLUI : public platform::ui::View,
   std::vector<RVSLChoice> theArray;
   std::vector<std::string> options_key, options_text;
   std::optional<std::vector<RVSLPopupItem>> popupButtonArray;
+  // The value of each pop-up item in menu order (none for a separator).
   std::vector<std::optional<std::string>> popupItemValues;
   std::vector<std::string> theNameOfDisabledKey;
   std::vector<std::string> theNameOfEnabledKey;

@@ -423,12 +423,12 @@ void RVSLUI::buildDatePickers(const Geometry& g) {
   const auto min = d.minValue();
   const auto max = d.maxValue();
   const platform::Date initial{g.initial ? RVSLControlDescription::dateFromText(*g.initial, now) : now};
-  struct Spec {
+  struct PickerLayout {
     Rect frame;
     DatePicker::Style style;
     unsigned elements;
   };
-  const Spec specs[] = {
+  const PickerLayout layouts[] = {
       {Rect(x0 + 46, g.top - kRow - t, 110, kRow), DatePicker::Style::TextFieldAndStepper,
        DatePicker::kYearMonthDay},
       {Rect(x0 + 196, g.top - kRow - t, 95, kRow), DatePicker::Style::TextFieldAndStepper,
@@ -438,10 +438,10 @@ void RVSLUI::buildDatePickers(const Geometry& g) {
       {Rect(x0 + 179, g.top - kRow - 130 - t, 130, 130), DatePicker::Style::ClockAndCalendar,
        DatePicker::kHourMinuteSecond},
   };
-  for (const Spec& spec : specs) {
-    auto picker = std::make_shared<DatePicker>(spec.frame);
-    picker->setDatePickerStyle(spec.style);
-    picker->setDatePickerElements(spec.elements);
+  for (const PickerLayout& layout : layouts) {
+    auto picker = std::make_shared<DatePicker>(layout.frame);
+    picker->setDatePickerStyle(layout.style);
+    picker->setDatePickerElements(layout.elements);
     picker->setEnabled(true);
     if (isNonEmpty(min)) picker->setMinDate(platform::Date{RVSLControlDescription::dateFromText(*min, now)});
     if (isNonEmpty(max)) picker->setMaxDate(platform::Date{RVSLControlDescription::dateFromText(*max, now)});

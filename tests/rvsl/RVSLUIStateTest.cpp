@@ -106,6 +106,17 @@ TEST_F(State, HidingTakesEveryPartButShowsOneCheckBoxIcon) {
   EXPECT_TRUE(control->icon_imageview_false->isHidden());
 }
 
+TEST_F(State, DatePickersAreEnabledAndHiddenWithTheControl) {
+  auto control =
+      build({{"mainKeyword", Value("PrintAt")}, {"control_type", Value("DatePicker")}}, Rect(0, 0, 400, 179));
+  control->setEnabled(false, "JobHold");
+  EXPECT_FALSE(control->isEnabled());
+  for (const auto& picker : control->datePickers) EXPECT_FALSE(picker->isEnabled());
+  control->setHidden(true);
+  EXPECT_TRUE(control->isHidden());
+  for (const auto& picker : control->datePickers) EXPECT_TRUE(picker->isHidden());
+}
+
 TEST_F(State, AControlWithoutInputPartsCountsAsEnabledAndHidden) {
   auto control = build({{"mainKeyword", Value("Note")}, {"text", Value("Staple")}});
   EXPECT_TRUE(control->isEnabled());
