@@ -21,11 +21,16 @@ std::shared_ptr<Button> Button::radioButton(std::string title, Rect frame) {
   return make(std::move(title), frame, ButtonType::Radio);
 }
 
+std::shared_ptr<Button> Button::disclosureTriangle(Rect frame) {
+  return make(std::string(), frame, ButtonType::Disclosure);
+}
+
 bool Button::performClick() {
   if (!isEnabled() || isHiddenOrHasHiddenAncestor()) return false;
   switch (buttonType()) {
     case ButtonType::Switch:
     case ButtonType::PushOnPushOff:
+    case ButtonType::Disclosure:
       setState(cell()->nextState());
       break;
     case ButtonType::Radio:

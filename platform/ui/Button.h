@@ -17,6 +17,8 @@ class Button : public Control {
   static std::shared_ptr<Button> pushButton(std::string title, Rect frame = {});
   static std::shared_ptr<Button> checkBox(std::string title, Rect frame = {});
   static std::shared_ptr<Button> radioButton(std::string title, Rect frame = {});
+  // A disclosure triangle, closed (off) at first; a click opens or closes it.
+  static std::shared_ptr<Button> disclosureTriangle(Rect frame = {});
 
   std::string className() const override { return "Button"; }
 

@@ -21,6 +21,7 @@ enum class ButtonType {
   PushOnPushOff,    // a toggle that shows its state
   Switch,           // a check box
   Radio,            // a radio button
+  Disclosure,       // a disclosure triangle: on when open
 };
 
 class Cell {

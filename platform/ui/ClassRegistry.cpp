@@ -2,6 +2,7 @@
 
 #include "platform/ui/Box.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Matrix.h"
 #include "platform/ui/Panel.h"
@@ -31,6 +32,7 @@ ClassRegistry::ClassRegistry() {
   registerView<Matrix>("Matrix");
   registerView<Stepper>("Stepper");
   registerView<Slider>("Slider");
+  registerView<DatePicker>("DatePicker");
   registerView<ImageView>("ImageView");
   registerView<Box>("Box");
   registerView<TabView>("TabView");

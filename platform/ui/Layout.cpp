@@ -284,7 +284,8 @@ class LayoutLoader {
                                                 {"switch", ButtonType::Switch},
                                                 {"checkBox", ButtonType::Switch},
                                                 {"radio", ButtonType::Radio},
-                                                {"toggle", ButtonType::PushOnPushOff}},
+                                                {"toggle", ButtonType::PushOnPushOff},
+                                                {"disclosure", ButtonType::Disclosure}},
                                                ButtonType::MomentaryPushIn));
       button->setAllowsMixedState(flag(d, "allowsMixedState", path, false));
       button->setState(state(d, path));

@@ -10,11 +10,14 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/FieldEditor.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Formatter.h"
 
 namespace platform::ui {
 
 class TextField;
+
+enum class TextAlignment { Natural, Left, Right, Center, Justified };
 
 class TextFieldDelegate {
  public:
@@ -80,6 +83,10 @@ class TextField : public Control {
   void setPlaceholderString(std::string placeholder) { placeholder_ = std::move(placeholder); }
   const Color& textColor() const { return cell()->textColor(); }
   void setTextColor(Color color) { cell()->setTextColor(std::move(color)); }
+  const Font& font() const { return font_; }
+  void setFont(Font font) { font_ = std::move(font); }
+  TextAlignment alignment() const { return alignment_; }
+  void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
   bool wraps() const { return wraps_; }
   void setWraps(bool wraps) { wraps_ = wraps; }
   bool isScrollable() const { return scrollable_; }
@@ -148,6 +155,8 @@ class TextField : public Control {
   bool bezeled_ = true;
   bool bordered_ = false;
   bool drawsBackground_ = true;
+  Font font_ = Font::systemFont();
+  TextAlignment alignment_ = TextAlignment::Natural;
   bool wraps_ = false;
   bool scrollable_ = true;
   bool sendsActionOnEndEditing_ = false;

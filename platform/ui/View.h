@@ -54,7 +54,9 @@ class View : public std::enable_shared_from_this<View> {
   void setFrameSize(Size s) { setFrame(Rect(frame_.origin.x, frame_.origin.y, s.width, s.height)); }
   Rect bounds() const { return Rect(0, 0, frame_.size.width, frame_.size.height); }
 
-  bool isHidden() const { return hidden_; }
+  // Views made of parts may answer for their parts (the view's own flag is
+  // what isHiddenOrHasHiddenAncestor reads).
+  virtual bool isHidden() const { return hidden_; }
   virtual void setHidden(bool hidden) { hidden_ = hidden; }
   // Hidden itself or inside a hidden ancestor.
   bool isHiddenOrHasHiddenAncestor() const;
