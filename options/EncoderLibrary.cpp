@@ -139,7 +139,8 @@ int convert(const char* name, const char* banner, encryption_guess_count_functio
   if (std::string_view(banner) == "ENCODE:")
     platform::writeStandardOutput(platform::format("\"%s\" -> \"%s\"\n", kMaskedPassword, output));
   else
-    platform::writeStandardOutput(platform::format("\"%s\" -> \"%s\"\n", std::string(input), kMaskedPassword));
+    platform::writeStandardOutput(
+        platform::format("\"%s\" -> \"%s\"\n", std::string(input), kMaskedPassword));
   return 0;
 }
 

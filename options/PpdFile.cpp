@@ -87,7 +87,8 @@ std::optional<std::string> PpdFile::_stringFromBytes(const char* bytes) const {
 }
 
 platform::Value PpdFile::_choiceValue(const ppd_option_t* option, const char* choice) const {
-  if (option && option->ui == PPD_UI_BOOLEAN) return platform::Value(choice != nullptr && std::strcmp(choice, "True") == 0);
+  if (option && option->ui == PPD_UI_BOOLEAN)
+    return platform::Value(choice != nullptr && std::strcmp(choice, "True") == 0);
   auto text = _stringFromBytes(choice);
   return text ? platform::Value(*text) : platform::Value();
 }
@@ -129,7 +130,8 @@ std::optional<std::vector<std::string>> PpdFile::optionAliases(std::string_view 
   return aliases;
 }
 
-std::optional<std::string> PpdFile::optionAlias(std::string_view mainKeyword, std::string_view optionKeyword) const {
+std::optional<std::string> PpdFile::optionAlias(std::string_view mainKeyword,
+                                                std::string_view optionKeyword) const {
   if (mainKeyword.empty() || optionKeyword.empty()) return std::nullopt;
   auto keywords = optionKeywords(mainKeyword);
   auto aliases = optionAliases(mainKeyword);

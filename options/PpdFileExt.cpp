@@ -10,7 +10,8 @@ std::unique_ptr<PpdFileExt> PpdFileExt::initWithContentsOfFile(const std::string
   return file;
 }
 
-std::string PpdFileExt::localizedOptionKeyword(const std::string& mainKeyword, const std::string& optionKeyword) {
+std::string PpdFileExt::localizedOptionKeyword(const std::string& mainKeyword,
+                                               const std::string& optionKeyword) {
   return BSLocalizedString(mainKeyword + ":" + optionKeyword).value_or(mainKeyword + ":" + optionKeyword);
 }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "entry/KvmoPDEPlugIn.h"
+#include "entry/PanelFixture.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
 #include "platform/Log.h"
 #include "platform/print/PrintStatus.h"
-#include "entry/PanelFixture.h"
 
 using namespace ComTavRinKZ2M4_Plugin;
 using entry_tests::PanelFixture;
@@ -95,15 +95,17 @@ TEST_F(PanelFixture, RestoreReadsCustomEntriesThenMarkedChoices) {
     ASSERT_TRUE(writer->saveValuesAndReturnError(nullptr));
   }
   EXPECT_EQ(*custom("Comment"), Value("%x25x27"));
-  ps::PMPrintSettingsSetValue(settings.get(), KvmoPDEByCocoa::customTicketKey("JobName"), Value("Report%x2C 2026"));
+  ps::PMPrintSettingsSetValue(settings.get(), KvmoPDEByCocoa::customTicketKey("JobName"),
+                              Value("Report%x2C 2026"));
 
   auto reader = makePanel();
-  reader->seedPrintOptions(Dictionary{{"Comment", Value("")}, {"StapleMode", Value("None")}, {"Absent", Value("d")}});
+  reader->seedPrintOptions(
+      Dictionary{{"Comment", Value("")}, {"StapleMode", Value("None")}, {"Absent", Value("d")}});
   ASSERT_TRUE(reader->restoreValuesAndReturnError(nullptr));
   const Dictionary& restored = *reader->printOption();
   EXPECT_EQ(restored.at("Comment"), Value("%x27"));
   EXPECT_EQ(restored.at("StapleMode"), Value("TopEdge"));  // the host PPD's marked choice
-  EXPECT_EQ(restored.at("Absent"), Value("d"));             // nothing stored: keeps its default
+  EXPECT_EQ(restored.at("Absent"), Value("d"));            // nothing stored: keeps its default
   EXPECT_EQ(reader->jobNameValue(), "Report, 2026");
   EXPECT_EQ(reader->escapedJobNameValue(), "Report, 2026");
 }
@@ -151,7 +153,8 @@ TEST_F(PanelFixture, DuplexModeReadAsANumber) {
   EXPECT_EQ(mode, 4);
   ps::PMPrintSettingsSetValue(settings.get(), "text", Value("3"));
   EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "text", &mode), ps::paramErr);
-  EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "com.apple.print.PrintSettings.PMDuplexing", nullptr), ps::noErr);
+  EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "com.apple.print.PrintSettings.PMDuplexing", nullptr),
+            ps::noErr);
 }
 
 TEST_F(PanelFixture, SupportedKeysComeFromInfoPlist) {
@@ -169,12 +172,14 @@ class PanelWithoutSupportedKeys : public PanelFixture {
   }
 };
 
-TEST_F(PanelWithoutSupportedKeys, SupportedKeysAreNone) { EXPECT_EQ(makePanel()->supportedPPDOptionKeys(), std::nullopt); }
+TEST_F(PanelWithoutSupportedKeys, SupportedKeysAreNone) {
+  EXPECT_EQ(makePanel()->supportedPPDOptionKeys(), std::nullopt);
+}
 
 TEST_F(PanelFixture, ChoicesChangedElsewhereOnlyForHeldKeysAndListedChoices) {
   auto panel = makePanel();
   panel->seedPrintOptions(Dictionary{{"StapleMode", Value("None")}});
-  panel->PPDOptionKeyValueDidChange("Fold", "Bifold");           // not held
+  panel->PPDOptionKeyValueDidChange("Fold", "Bifold");              // not held
   panel->PPDOptionKeyValueDidChange("StapleMode", "NoSuchStaple");  // not a choice
   panel->PPDOptionKeyValueDidChange("StapleMode", "");
   EXPECT_EQ(*panel->printOption(), (Dictionary{{"StapleMode", Value("None")}}));
@@ -184,11 +189,13 @@ TEST_F(PanelFixture, ChoicesChangedElsewhereOnlyForHeldKeysAndListedChoices) {
 
 TEST_F(PanelFixture, SummaryShowsOnlyTranslatedPpdChoices) {
   auto panel = makePanel();
-  panel->seedPrintOptions(
-      Dictionary{{"StapleMode", Value("TopLeftCorner")}, {"NotInPpd", Value("x")}, {"Fold", Value("NoSuchFold")}});
+  panel->seedPrintOptions(Dictionary{
+      {"StapleMode", Value("TopLeftCorner")}, {"NotInPpd", Value("x")}, {"Fold", Value("NoSuchFold")}});
   auto summary = panel->summaryInfo();
   ASSERT_TRUE(summary);
-  ASSERT_EQ(summary->size(), 1u);
+  // The save before the summary passes the options through their canonical
+  // form, which sets the imposition's fitting, a choice of the PPD.
+  EXPECT_EQ(*summary, (Dictionary{{"Staple", Value("1 Staple, Top Left")}, {"Fit to Sheet", Value("Off")}}));
   EXPECT_TRUE(panel->isIntializedUi());
 }
 
