@@ -9,7 +9,8 @@
 namespace {
 
 platform::print::PpdHandle& samplePpd() {
-  static platform::print::PpdHandle ppd = platform::print::PpdHandle::open(KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd");
+  static platform::print::PpdHandle ppd =
+      platform::print::PpdHandle::open(KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd");
   return ppd;
 }
 
@@ -25,17 +26,31 @@ void BM_ReadFontList(benchmark::State& state) {
 BENCHMARK(BM_ReadFontList);
 
 void BM_ReadAllLists(benchmark::State& state) {
-  static const char* names[] = {"CalibFile", "DeviceLinkFile", "UserTrcProfile", "DensityAdjustProfile", "Font",
-                                "JobResource-IMPOSITION", "JobResource-NORMALIZER", "JobResource-TRAPPING",
-                                "JobResource-WATERMARK", "JobResource-FORM", "JobResource-PAGENATION",
-                                "JobResource-CUSTOM_NOTE", "JobResource-NOTE", "PrePostDevice", "JobFolder",
-                                "DeviceList", "FeederInfoList", "StackerInfoList"};
+  static const char* names[] = {"CalibFile",
+                                "DeviceLinkFile",
+                                "UserTrcProfile",
+                                "DensityAdjustProfile",
+                                "Font",
+                                "JobResource-IMPOSITION",
+                                "JobResource-NORMALIZER",
+                                "JobResource-TRAPPING",
+                                "JobResource-WATERMARK",
+                                "JobResource-FORM",
+                                "JobResource-PAGENATION",
+                                "JobResource-CUSTOM_NOTE",
+                                "JobResource-NOTE",
+                                "PrePostDevice",
+                                "JobFolder",
+                                "DeviceList",
+                                "FeederInfoList",
+                                "StackerInfoList"};
   ppd_file_t* ppd = samplePpd().get();
   for (auto _ : state) {
     for (const char* name : names) {
       std::size_t size = 0;
       auto bytes = ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa::ppdxReadData(ppd, name, &size);
-      if (bytes) benchmark::DoNotOptimize(platform::PropertyList::read(std::string_view(bytes->data(), size)));
+      if (bytes)
+        benchmark::DoNotOptimize(platform::PropertyList::read(std::string_view(bytes->data(), size)));
     }
   }
 }

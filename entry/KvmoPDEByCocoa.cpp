@@ -15,9 +15,9 @@
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/URL.h"
+#include "platform/print/PrintSettings.h"
 #include "platform/ui/LayoutResources.h"
 #include "platform/ui/Window.h"
-#include "platform/print/PrintSettings.h"
 #include "util/BundleFunctions.h"
 #include "util/OSVersion.h"
 #include "util/StringEscapeConverter.h"
@@ -35,8 +35,8 @@ using platform::Value;
 
 namespace {
 
-const char* const kObservedKeys[] = {"PagePrintOnCenter", "StapleMode",   "Punch_PunchHoles",       "Fold",
-                                     "OutputTray",        "OffsetMode",   "AutoTraySettingToBypass"};
+const char* const kObservedKeys[] = {"PagePrintOnCenter", "StapleMode", "Punch_PunchHoles",       "Fold",
+                                     "OutputTray",        "OffsetMode", "AutoTraySettingToBypass"};
 
 const StringEscapeConverter& customValueConverter() {
   static const StringEscapeConverter converter = [] {
@@ -102,7 +102,8 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
   _jobNameValue = "";
   _isMyPluginPDE = false;
   _isIntializedUi = false;
-  _useConstraintHandling = _pdePluginCallbackObject && _pdePluginCallbackObject->answersWillChangePPDOptionKeyValue();
+  _useConstraintHandling =
+      _pdePluginCallbackObject && _pdePluginCallbackObject->answersWillChangePPDOptionKeyValue();
 
   _panePlugInMgr = PanePlugInMgr::sharedInstance();
   _panePlugInMgr->loadPlugIns();
@@ -166,7 +167,8 @@ void KvmoPDEByCocoa::_loadView() {
     if (layout) _layout = std::make_shared<platform::ui::Layout>(std::move(*layout));
   } catch (...) {
     auto caught = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## exception caught in panelView %@: %@", caught.name, caught.reason));
+    platform::systemLog(
+        platform::format("### ## exception caught in panelView %@: %@", caught.name, caught.reason));
   }
 }
 
@@ -225,8 +227,8 @@ bool KvmoPDEByCocoa::saveValuesAndReturnError(ps::PanelError*) {
     status = _gatherPrintOptionFromUi(nullptr, nullptr);
   } catch (...) {
     auto caught = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## exception caught in saveValuesAndReturnError %@: %@", caught.name,
-                                         caught.reason));
+    platform::systemLog(platform::format("### ## exception caught in saveValuesAndReturnError %@: %@",
+                                         caught.name, caught.reason));
     return true;
   }
   if (status != ps::noErr) {
@@ -258,7 +260,8 @@ bool KvmoPDEByCocoa::restoreValuesAndReturnError(ps::PanelError*) {
 // ---------------------------------------------------------------------------
 // Save and restore
 
-void KvmoPDEByCocoa::_handOnPpdChoice(const std::string& key, const std::string& choice, Dictionary* ppdDictionary) {
+void KvmoPDEByCocoa::_handOnPpdChoice(const std::string& key, const std::string& choice,
+                                      Dictionary* ppdDictionary) {
   if (ppdDictionary) {
     (*ppdDictionary)[key] = choice;
   } else if (_useConstraintHandling && _pdePluginCallbackObject) {
@@ -279,7 +282,8 @@ void KvmoPDEByCocoa::_routeSavedOption(Ticket* ticket, const std::string& key, c
   _customTicketSetString(ticket, key, text);
   if (_panePlugInMgr->isExistsInPpd(key, std::nullopt)) {
     if (_defaultPrintOption) {
-      if (const Value* d = platform::dictFind(*_defaultPrintOption, key)) _handOnPpdChoice(key, textOf(*d), ppdDictionary);
+      if (const Value* d = platform::dictFind(*_defaultPrintOption, key))
+        _handOnPpdChoice(key, textOf(*d), ppdDictionary);
     }
   } else if (ppdDictionary) {
     ppdDictionary->erase(key);
@@ -308,8 +312,10 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherPrintOptionFromUi(Ticket* ticket
 
   if (ppdDictionary) {
     for (auto it = ppdDictionary->begin(); it != ppdDictionary->end();) {
-      if (!_printOption->count(it->first)) it = ppdDictionary->erase(it);
-      else ++it;
+      if (!_printOption->count(it->first))
+        it = ppdDictionary->erase(it);
+      else
+        ++it;
     }
   }
   return _checkUIConstraint(ticket, ppdDictionary) ? ps::kPMSaveRefusedByConstraint : ps::noErr;
@@ -346,7 +352,8 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restorePrintOptionToUi(Ticket* ticket,
   }
 
   std::optional<std::string> value;
-  if (_customTicketGetString(ticket, "TNSpecificJobName", &value) == ps::noErr && value) _specificJobNameValue = *value;
+  if (_customTicketGetString(ticket, "TNSpecificJobName", &value) == ps::noErr && value)
+    _specificJobNameValue = *value;
   value.reset();
   if (_customTicketGetString(ticket, "JobName", &value) == ps::noErr && value) {
     _escapedJobNameValue = *value;
@@ -356,7 +363,8 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restorePrintOptionToUi(Ticket* ticket,
   if (_customTicketGetString(ticket, "FavoriteName", &value) == ps::noErr && value && !value->empty())
     _selectFavoriteWithPath(*value);
   value.reset();
-  if (_customTicketGetString(ticket, "ProfilePath", &value) == ps::noErr && value) _selectedProfilePath = *value;
+  if (_customTicketGetString(ticket, "ProfilePath", &value) == ps::noErr && value)
+    _selectedProfilePath = *value;
 
   _updateJobNameUI();
   if (_printOption) _restoreValuesToPane(*_printOption);
@@ -376,7 +384,9 @@ std::string KvmoPDEByCocoa::customTicketKey(std::string_view optionKey) {
   return std::string(kCustomTicketKeyPrefix) + std::string(optionKey);
 }
 
-std::string KvmoPDEByCocoa::escapeCustomValue(std::string_view value) { return customValueConverter().escape(value); }
+std::string KvmoPDEByCocoa::escapeCustomValue(std::string_view value) {
+  return customValueConverter().escape(value);
+}
 
 std::string KvmoPDEByCocoa::unescapeCustomValue(std::string_view value) {
   return customValueConverter().unEscape(value);
@@ -393,8 +403,10 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_ticketGetString(Ticket* ticket, const 
     Value stored;
     status = ps::PMPrintSettingsGetValue(settings, key, &stored);
     if (status == ps::noErr) {
-      if (stored.isString()) text = stored.asString();
-      else if (stored.isNumber()) text = stored.toText();
+      if (stored.isString())
+        text = stored.asString();
+      else if (stored.isNumber())
+        text = stored.toText();
     }
   } else {
     if (!ticket) return ps::paramErr;
@@ -402,7 +414,8 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_ticketGetString(Ticket* ticket, const 
     status = ps::PMTicketGetCFString(ticket, 0, 0, key, &stored);
     if (status == ps::noErr) text = std::move(stored);
   }
-  if (status == ps::noErr && value) *value = text ? std::optional<std::string>(unescapeCustomValue(*text)) : std::nullopt;
+  if (status == ps::noErr && value)
+    *value = text ? std::optional<std::string>(unescapeCustomValue(*text)) : std::nullopt;
   return status;
 }
 
@@ -426,7 +439,8 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_ticketGetSInt32(Ticket* ticket, const 
     ps::PrintSettings* settings = _printSettings();
     if (!settings || key.empty()) return ps::paramErr;
     Value stored;
-    if (ps::PMPrintSettingsGetValue(settings, key, &stored) != ps::noErr || !stored.isNumber()) return ps::paramErr;
+    if (ps::PMPrintSettingsGetValue(settings, key, &stored) != ps::noErr || !stored.isNumber())
+      return ps::paramErr;
     if (value) *value = static_cast<std::int32_t>(stored.intValue());
     return ps::noErr;
   }
@@ -462,7 +476,8 @@ void KvmoPDEByCocoa::removedObjectByGatheringPrintOption(const std::string& key)
 
 PpdFileExt* KvmoPDEByCocoa::_PPD() {
   if (!_ppdFile) {
-    ppd_file_t* ppd = (_useConstraintHandling && _pdePluginCallbackObject) ? _pdePluginCallbackObject->ppdFile() : nullptr;
+    ppd_file_t* ppd =
+        (_useConstraintHandling && _pdePluginCallbackObject) ? _pdePluginCallbackObject->ppdFile() : nullptr;
     if (!ppd) {
       platform::systemLog("### ## ppd_file_t is nil");
       return nullptr;
@@ -487,7 +502,8 @@ std::optional<Value> KvmoPDEByCocoa::sendCommand(const std::string& listName) {
   return platform::PropertyList::read(std::string_view(bytes->data(), size));
 }
 
-std::optional<std::string> KvmoPDEByCocoa::ppdxReadData(ppd_file_t* ppd, const char* name, std::size_t* size) {
+std::optional<std::string> KvmoPDEByCocoa::ppdxReadData(ppd_file_t* ppd, const char* name,
+                                                        std::size_t* size) {
   if (size) *size = 0;
   if (!ppd || !name) return std::nullopt;
   // Attribute names are the base name and four hexadecimal digits, within
@@ -518,11 +534,11 @@ std::optional<std::string> KvmoPDEByCocoa::ppdxReadData(ppd_file_t* ppd, const c
   z_stream& stream = inflater.get();
   bool streamEnded = false;
 
-  for (unsigned number = 0; attribute && !streamEnded; ) {
+  for (unsigned number = 0; attribute && !streamEnded;) {
     unsigned char chunk[kChunkBytes + 1];
     int chunkLength = kChunkBytes + 1;
-    if (!attribute->value || !httpDecode64_2(reinterpret_cast<char*>(chunk), &chunkLength, attribute->value) ||
-        chunkLength <= 0)
+    if (!attribute->value ||
+        !httpDecode64_2(reinterpret_cast<char*>(chunk), &chunkLength, attribute->value) || chunkLength <= 0)
       break;
     stream.next_in = chunk;
     stream.avail_in = static_cast<uInt>(chunkLength);
@@ -609,7 +625,8 @@ void KvmoPDEByCocoa::_buildUi() {
     _isIntializedUi = true;
   } catch (...) {
     auto caught = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## exception caught in _buildUi %@: %@", caught.name, caught.reason));
+    platform::systemLog(
+        platform::format("### ## exception caught in _buildUi %@: %@", caught.name, caught.reason));
   }
 }
 
@@ -621,9 +638,12 @@ bool KvmoPDEByCocoa::_checkUIConstraint(Ticket* ticket, Dictionary* ppdDictionar
   std::optional<std::string> duplex;
   std::int32_t mode = 0;
   if (_ticketGetSInt32(ticket, "com.apple.print.PrintSettings.PMDuplexing", &mode) == ps::noErr) {
-    if (mode == 1) duplex = "None";
-    else if (mode == 2) duplex = "DuplexNoTumble";
-    else if (mode == 3) duplex = "DuplexTumble";
+    if (mode == 1)
+      duplex = "None";
+    else if (mode == 2)
+      duplex = "DuplexNoTumble";
+    else if (mode == 3)
+      duplex = "DuplexTumble";
   }
   Value mediaType;
   if (_useConstraintHandling) {

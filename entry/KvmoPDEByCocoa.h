@@ -83,7 +83,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   OSStatus _ticketSetString(Ticket* ticket, const std::string& key, const std::optional<std::string>& value);
   OSStatus _ticketGetSInt32(Ticket* ticket, const std::string& key, std::int32_t* value);
   OSStatus _customTicketGetString(Ticket* ticket, const std::string& key, std::optional<std::string>* value);
-  OSStatus _customTicketSetString(Ticket* ticket, const std::string& key, const std::optional<std::string>& value);
+  OSStatus _customTicketSetString(Ticket* ticket, const std::string& key,
+                                  const std::optional<std::string>& value);
   void removedObjectByGatheringPrintOption(const std::string& key);
   static std::string customTicketKey(std::string_view optionKey);
   // The escaping of custom values: "%" → "%x25", "'" → "%x27", "," → "%x2C".
@@ -100,7 +101,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   OSStatus _restorePrintOptionToUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
   // Hands a PPD choice on: into the dictionary when one is given, else in
   // print-settings mode to the print dialog.
-  void _handOnPpdChoice(const std::string& key, const std::string& choice, platform::Dictionary* ppdDictionary);
+  void _handOnPpdChoice(const std::string& key, const std::string& choice,
+                        platform::Dictionary* ppdDictionary);
   // Routes one saved option: a choice of the PPD option of the same name goes
   // to the PPD, anything else into a custom entry (the PPD gets the default).
   void _routeSavedOption(Ticket* ticket, const std::string& key, const platform::Value& value,
@@ -136,7 +138,9 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   const std::string& selectedProfilePath() const { return _selectedProfilePath; }
   void setSelectedProfilePath(const std::string& path) { _selectedProfilePath = path; }
   const std::shared_ptr<PanePlugInMgr>& panePlugInMgr() const { return _panePlugInMgr; }
-  const std::shared_ptr<platform::print::PrintDialogCallback>& callback() const { return _pdePluginCallbackObject; }
+  const std::shared_ptr<platform::print::PrintDialogCallback>& callback() const {
+    return _pdePluginCallbackObject;
+  }
 
  private:
   platform::print::PrintSettings* _printSettings() const;

@@ -10,8 +10,9 @@ bool KvmoPDEPlugIn::initWithBundle(std::shared_ptr<platform::Bundle> bundle) {
   return true;
 }
 
-std::optional<std::vector<std::shared_ptr<platform::print::PrintDialogPanel>>> KvmoPDEPlugIn::PDEPanelsForType(
-    const std::string& panelType, std::shared_ptr<platform::print::PrintDialogCallback> hostInfo) {
+std::optional<std::vector<std::shared_ptr<platform::print::PrintDialogPanel>>>
+KvmoPDEPlugIn::PDEPanelsForType(const std::string& panelType,
+                                std::shared_ptr<platform::print::PrintDialogCallback> hostInfo) {
   if (panelType != platform::print::kPrintDialogPanelType) return std::nullopt;
   try {
     std::vector<std::shared_ptr<platform::print::PrintDialogPanel>> panels;

@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   for (std::size_t i = 0; i < size && number < 64; ++i) {
     char c = static_cast<char>(data[i]);
-    if (c == '\n') flush();
-    else if (c != '"' && c != '\r' && c != '\0' && line.size() < 220) line += c;
+    if (c == '\n')
+      flush();
+    else if (c != '"' && c != '\r' && c != '\0' && line.size() < 220)
+      line += c;
   }
   flush();
   int fd = memfd_create("fuzz.ppd", 0);

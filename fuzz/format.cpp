@@ -1,8 +1,8 @@
 // Format texts come from string tables that products ship and translate.
+#include "platform/Format.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/Format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string format(reinterpret_cast<const char*>(data), size);

@@ -32,7 +32,8 @@ std::string executableFolder() {
 
 PrintDialogHost::PrintDialogHost(HostOptions options) : options_(std::move(options)) {
   if (options_.bundlePath.empty())
-    options_.bundlePath = (std::filesystem::path(executableFolder()).parent_path() / "KZPrintPanel.plugin").string();
+    options_.bundlePath =
+        (std::filesystem::path(executableFolder()).parent_path() / "KZPrintPanel.plugin").string();
   if (options_.ppdPath.empty()) options_.ppdPath = options_.bundlePath + "/Contents/Resources/KZ-Press.ppd";
 }
 
@@ -62,7 +63,9 @@ HostResult PrintDialogHost::restoreSettings() {
     auto record = [&](const ppd_group_t& grp) {
       for (int o = 0; o < grp.num_options; ++o) {
         ppd_choice_t* marked = ppdFindMarkedChoice(ppd_.get(), grp.options[o].keyword);
-        if (marked) ps::PMPrintSettingsSetValue(settings_.get(), grp.options[o].keyword, platform::Value(marked->choice));
+        if (marked)
+          ps::PMPrintSettingsSetValue(settings_.get(), grp.options[o].keyword,
+                                      platform::Value(marked->choice));
       }
     };
     record(group);
@@ -86,7 +89,8 @@ HostResult PrintDialogHost::loadPanel() {
   auto bundle = platform::Bundle::bundleWithPath(options_.bundlePath);
   if (!bundle) return {2, "kzprint-host: no plug-in bundle at " + options_.bundlePath};
   auto principal = bundle->principalClass();
-  if (!principal) return {2, "kzprint-host: the plug-in bundle " + options_.bundlePath + " has no principal class"};
+  if (!principal)
+    return {2, "kzprint-host: the plug-in bundle " + options_.bundlePath + " has no principal class"};
   auto object = principal->create();
   plugIn_ = std::dynamic_pointer_cast<ps::PrintDialogPlugIn>(object);
   if (!plugIn_) return {2, "kzprint-host: the principal class is not a print dialog extension"};
@@ -130,7 +134,8 @@ HostResult PrintDialogHost::run() {
   bool saved = panel_->saveValuesAndReturnError(nullptr);
   platform::setLogHook(previous);
   if (!saved)
-    return {1, platform::format("kzprint-host: the panel refused to save (status %d)", saveStatus.value_or(-1))};
+    return {1,
+            platform::format("kzprint-host: the panel refused to save (status %d)", saveStatus.value_or(-1))};
 
   if (options_.outputPath &&
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))

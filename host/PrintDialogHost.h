@@ -16,8 +16,8 @@
 namespace kzhost {
 
 struct HostOptions {
-  std::string ppdPath;     // empty: the PPD copy inside the plug-in bundle
-  std::string bundlePath;  // empty: KZPrintPanel.plugin beside the host's build folder
+  std::string ppdPath;                      // empty: the PPD copy inside the plug-in bundle
+  std::string bundlePath;                   // empty: KZPrintPanel.plugin beside the host's build folder
   std::optional<std::string> settingsPath;  // print settings to restore from
   std::optional<std::string> outputPath;    // where to write the saved settings
   std::string deviceURI = "lpd://localhost/KZPress";

@@ -28,7 +28,8 @@ AboutPanelController::AboutPanelController() {
     platform::ui::loadLayoutNamed("About", *bundle, this);
   } catch (...) {
     auto caught = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## Couldn't load About panel %@: %@", caught.name, caught.reason));
+    platform::systemLog(
+        platform::format("### ## Couldn't load About panel %@: %@", caught.name, caught.reason));
   }
   if (window_) window_->setDelegate(this);
 }
@@ -40,7 +41,8 @@ AboutPanelController::~AboutPanelController() {
 void AboutPanelController::awakeFromLayout() {
   auto host = platform::Bundle::mainBundle();
   if (host && imageView_) {
-    if (const platform::Value* name = host->objectForInfoDictionaryKey("TNAboutImage"); name && name->isString()) {
+    if (const platform::Value* name = host->objectForInfoDictionaryKey("TNAboutImage");
+        name && name->isString()) {
       auto image = platform::ui::imageNamed(name->asString(), *host);
       if (!image) image = platform::ui::Image::named(name->asString());
       if (image) imageView_->setImage(image);
@@ -49,9 +51,9 @@ void AboutPanelController::awakeFromLayout() {
   auto plugIn = BSPrincipalBundle();
   if (!plugIn) return;
   if (versionText_)
-    versionText_->setStringValue(platform::format("%@.%@ (%@)", infoText(*plugIn, "CFBundleShortVersionString"),
-                                                  infoText(*plugIn, "TNBuildVersion"),
-                                                  infoText(*plugIn, "CFBundleVersion")));
+    versionText_->setStringValue(
+        platform::format("%@.%@ (%@)", infoText(*plugIn, "CFBundleShortVersionString"),
+                         infoText(*plugIn, "TNBuildVersion"), infoText(*plugIn, "CFBundleVersion")));
   if (noticeText_) noticeText_->setStringValue(infoText(*plugIn, "NSHumanReadableCopyright"));
 }
 

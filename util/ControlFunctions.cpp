@@ -41,7 +41,8 @@ void setEnabledWithColor(platform::ui::TextField* label, bool enabled) {
 
 void setEnabledConrtols(bool enabled, const std::vector<std::shared_ptr<platform::ui::View>>& controls) {
   for (const auto& view : controls) {
-    if (auto field = std::dynamic_pointer_cast<platform::ui::TextField>(view); field && !field->isEditable()) {
+    if (auto field = std::dynamic_pointer_cast<platform::ui::TextField>(view);
+        field && !field->isEditable()) {
       setEnabledWithColor(field.get(), enabled);
     } else if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(view)) {
       control->setEnabled(enabled);

@@ -7,7 +7,9 @@ void StringEscapeConverter::replace(std::string original, std::string escaped) {
   replacePattern_.emplace_back(std::move(original), std::move(escaped));
 }
 
-std::string StringEscapeConverter::escape(std::string_view text) const { return convert(text, replacePattern_, true); }
+std::string StringEscapeConverter::escape(std::string_view text) const {
+  return convert(text, replacePattern_, true);
+}
 
 std::string StringEscapeConverter::unEscape(std::string_view text) const {
   return convert(text, replacePattern_, false);
@@ -35,9 +37,12 @@ std::string StringEscapeConverter::convert(std::string_view text,
       // Copy one whole UTF-8 character so that a rule never starts inside one.
       std::size_t length = 1;
       auto lead = static_cast<unsigned char>(text[i]);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
+      if (lead >= 0xF0)
+        length = 4;
+      else if (lead >= 0xE0)
+        length = 3;
+      else if (lead >= 0xC0)
+        length = 2;
       for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
         if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
           length = k;

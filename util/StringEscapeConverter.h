@@ -27,8 +27,8 @@ class StringEscapeConverter {
   const std::vector<std::pair<std::string, std::string>>& replacePattern() const { return replacePattern_; }
 
  private:
-  static std::string convert(std::string_view text, const std::vector<std::pair<std::string, std::string>>& rules,
-                             bool forward);
+  static std::string convert(std::string_view text,
+                             const std::vector<std::pair<std::string, std::string>>& rules, bool forward);
 
   std::vector<std::pair<std::string, std::string>> replacePattern_;
 };

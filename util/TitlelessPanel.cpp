@@ -13,7 +13,8 @@ void redraw(platform::ui::View* view) {
 }
 }  // namespace
 
-TitlelessPanel::TitlelessPanel(platform::ui::Rect frame) : platform::ui::Panel(frame, platform::ui::kBorderlessWindowMask) {
+TitlelessPanel::TitlelessPanel(platform::ui::Rect frame)
+    : platform::ui::Panel(frame, platform::ui::kBorderlessWindowMask) {
   setHasShadow(true);
   activeObservation_ = platform::ui::Application::shared().observeActiveState([this](bool) {
     redraw(contentView().get());

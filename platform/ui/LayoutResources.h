@@ -17,6 +17,7 @@ namespace platform::ui {
 std::optional<Layout> loadLayoutNamed(const std::string& name, const Bundle& bundle, LayoutOwner* owner);
 
 // The bundle's image resource "<name>.<type>"; none when it is missing or unreadable.
-std::shared_ptr<Image> imageNamed(const std::string& name, const Bundle& bundle, const std::string& type = "png");
+std::shared_ptr<Image> imageNamed(const std::string& name, const Bundle& bundle,
+                                  const std::string& type = "png");
 
 }  // namespace platform::ui

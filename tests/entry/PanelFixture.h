@@ -42,9 +42,10 @@ inline std::string minimalPpd(const std::string& body) {
 inline std::string deflateBytes(const std::string& input) {
   uLongf size = compressBound(static_cast<uLong>(input.size()));
   std::string out(size, '\0');
-  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(input.data()),
-                      static_cast<uLong>(input.size()), Z_BEST_COMPRESSION),
-            Z_OK);
+  EXPECT_EQ(
+      compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(input.data()),
+                static_cast<uLong>(input.size()), Z_BEST_COMPRESSION),
+      Z_OK);
   out.resize(size);
   return out;
 }
@@ -57,7 +58,8 @@ inline std::string base64(const std::string& bytes) {
 }
 
 // Data attribute lines of `name` for the chunks given (chunk number, bytes).
-inline std::string attributeLines(const std::string& name, const std::vector<std::pair<unsigned, std::string>>& chunks) {
+inline std::string attributeLines(const std::string& name,
+                                  const std::vector<std::pair<unsigned, std::string>>& chunks) {
   std::string lines;
   for (const auto& [number, bytes] : chunks) {
     char digits[8];
@@ -86,7 +88,8 @@ class PanelFixture : public ::testing::Test {
     writePlist(bundlePath + "/Contents/Info.plist", platform::Value(info));
     writePlist(bundlePath + "/Contents/Resources/miscellaneous.plist",
                platform::Value(platform::Dictionary{
-                   {"KZPrintPanel", platform::Value(platform::Dictionary{{"ppdFileName", platform::Value("KZ-Press")}})}}));
+                   {"KZPrintPanel",
+                    platform::Value(platform::Dictionary{{"ppdFileName", platform::Value("KZ-Press")}})}}));
     writeFile(bundlePath + "/Contents/Resources/KZ-Press.ppd", readText(kSamplePpd));
     bundle = platform::Bundle::bundleWithPath(bundlePath);
     ASSERT_TRUE(bundle);
@@ -103,7 +106,8 @@ class PanelFixture : public ::testing::Test {
   std::shared_ptr<ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa> makePanel(bool printSettingsMode = true) {
     printer = std::make_shared<platform::print::Printer>("KZPress", deviceURI);
     auto session = std::make_shared<platform::print::PrintSession>(printer);
-    callback = std::make_shared<platform::print::PrintDialogCallback>(settings, session, ppd.get(), printSettingsMode);
+    callback = std::make_shared<platform::print::PrintDialogCallback>(settings, session, ppd.get(),
+                                                                      printSettingsMode);
     return std::make_shared<ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa>(callback, bundle);
   }
 
@@ -118,7 +122,8 @@ class PanelFixture : public ::testing::Test {
   std::string deviceURI = "lpd://printserver.example/KZPress";
   std::shared_ptr<platform::Bundle> bundle;
   platform::print::PpdHandle ppd;
-  std::shared_ptr<platform::print::PrintSettings> settings = std::make_shared<platform::print::PrintSettings>();
+  std::shared_ptr<platform::print::PrintSettings> settings =
+      std::make_shared<platform::print::PrintSettings>();
   std::shared_ptr<platform::print::Printer> printer;
   std::shared_ptr<platform::print::PrintDialogCallback> callback;
 };

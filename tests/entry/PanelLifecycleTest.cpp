@@ -265,8 +265,9 @@ TEST_F(PanelFixture, ExceptionsInSaveAndRestoreAreLoggedAndReportSuccess) {
   platform::LogCapture log;
   EXPECT_TRUE(panel.saveValuesAndReturnError(nullptr));
   EXPECT_TRUE(panel.restoreValuesAndReturnError(nullptr));
-  EXPECT_EQ(log.lines(),
-            (std::vector<std::string>{
-                "### ## exception caught in saveValuesAndReturnError SettingsException: settings are gone",
-                "### ## exception caught in restoreValuesAndReturnError SettingsException: settings are gone"}));
+  EXPECT_EQ(
+      log.lines(),
+      (std::vector<std::string>{
+          "### ## exception caught in saveValuesAndReturnError SettingsException: settings are gone",
+          "### ## exception caught in restoreValuesAndReturnError SettingsException: settings are gone"}));
 }

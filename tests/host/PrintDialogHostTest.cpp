@@ -27,7 +27,8 @@ TEST(PrintDialogHost, SavesTheSamplePrintersSettings) {
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(hasLine(run.output, "StapleMode = TopLeftCorner")) << run.output;
   EXPECT_TRUE(hasLine(run.output, "ColorModel = CMYK1")) << run.output;
-  EXPECT_TRUE(hasLine(run.output, "jp.co.tavrin.print.PrintSettingsTicket.TNSpecificJobName = Auto")) << run.output;
+  EXPECT_TRUE(hasLine(run.output, "jp.co.tavrin.print.PrintSettingsTicket.TNSpecificJobName = Auto"))
+      << run.output;
   auto saved = platform::PropertyList::readFile(output);
   ASSERT_TRUE(saved && saved->isDictionary());
   EXPECT_EQ(*saved->find("StapleMode"), Value("TopLeftCorner"));
@@ -36,13 +37,15 @@ TEST(PrintDialogHost, SavesTheSamplePrintersSettings) {
 TEST(PrintDialogHost, RestoresFromAPrintSettingsFile) {
   TempFolder tmp;
   const std::string input = tmp / "in.plist";
-  writePlist(input, Value(Dictionary{{"Fold", Value("Bifold")},
-                                     {"jp.co.tavrin.print.PrintSettingsTicket.JobName", Value("Report%x2C 2026")}}));
+  writePlist(input,
+             Value(Dictionary{{"Fold", Value("Bifold")},
+                              {"jp.co.tavrin.print.PrintSettingsTicket.JobName", Value("Report%x2C 2026")}}));
   ProgramRun run = runHost({"--settings", input});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(hasLine(run.output, "Fold = Bifold")) << run.output;
   // The job name read back and written again keeps its escaped form.
-  EXPECT_TRUE(hasLine(run.output, "jp.co.tavrin.print.PrintSettingsTicket.JobName = Report%x2C 2026")) << run.output;
+  EXPECT_TRUE(hasLine(run.output, "jp.co.tavrin.print.PrintSettingsTicket.JobName = Report%x2C 2026"))
+      << run.output;
 }
 
 TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
@@ -57,7 +60,9 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
       {{"--ppd", tmp / "missing.ppd"}, 2, "kzprint-host: no PPD file at " + (tmp / "missing.ppd")},
       {{"--ppd", tmp / "bad.ppd"}, 2, "kzprint-host: cannot read the PPD " + (tmp / "bad.ppd")},
       {{"--settings", tmp / "bad.plist"}, 2, "is not a print-settings property list"},
-      {{"--plugin", tmp.path(), "--ppd", KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd"}, 2, "has no principal class"},
+      {{"--plugin", tmp.path(), "--ppd", KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd"},
+       2,
+       "has no principal class"},
       {{"--set", "StapleMode=NoSuchStaple"}, 2, "the PPD has no choice NoSuchStaple for StapleMode"},
       {{"--set", "=x"}, 2, "--set takes KEY=CHOICE"},
       {{"--frobnicate"}, 2, "unknown option --frobnicate"},
@@ -73,6 +78,7 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
 TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--summary", "--server-lists"})
+  for (const char* option :
+       {"--ppd", "--plugin", "--settings", "--output", "--set", "--summary", "--server-lists"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }

@@ -72,9 +72,9 @@ TEST_F(SharedUtilities, BoolValueIfString) {
   struct Case {
     Value value;
     bool expected;
-  } cases[] = {{Value("TRUE"), true},  {Value("True"), true},  {Value("true"), true}, {Value("yes"), false},
-               {Value("YES"), false},  {Value("1"), false},    {Value(""), false},    {Value(" True"), false},
-               {Value(1), true},       {Value(0), false},      {Value(true), true},   {Value(), false}};
+  } cases[] = {{Value("TRUE"), true}, {Value("True"), true}, {Value("true"), true}, {Value("yes"), false},
+               {Value("YES"), false}, {Value("1"), false},   {Value(""), false},    {Value(" True"), false},
+               {Value(1), true},      {Value(0), false},     {Value(true), true},   {Value(), false}};
   for (const auto& c : cases) EXPECT_EQ(boolValueIfString(c.value), c.expected) << c.value.description();
 }
 
