@@ -1,9 +1,12 @@
 // kzprint-host: the print dialog's part, on the command line.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/PrintDialogHost.h"
+#include "host/ServerLists.h"
 #include "platform/Format.h"
 
 namespace {
@@ -21,7 +24,20 @@ const char* kUsage =
     "  --set KEY=CHOICE    change a PPD choice in the dialog before saving (repeatable)\n"
     "  --summary           also print the panel's summary\n"
     "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "\n"
+    "Print server commands (the panel itself never contacts the server):\n"
+    "  --server-lists HOST[:PORT]\n"
+    "                      ask the print server for its resource lists and print them\n"
+    "  --write-lists-into PPD --server HOST[:PORT]\n"
+    "                      ask the print server for its resource lists and store them in PPD\n"
+    "                      as data attributes (between the resource-list markers)\n"
+    "  --server-auth USER:PASSWORD\n"
+    "                      credentials to offer when the server asks for them\n"
+    "  --server-timeout SECONDS\n"
+    "                      time limit of each request (default 30)\n"
+    "HOST is a host name, an IPv4 address or an IPv6 address ([ADDRESS]:PORT with a port);\n"
+    "PORT defaults to the print service's port, 8888.\n";
 
 bool takeValue(int argc, char** argv, int& i, std::string& out) {
   if (i + 1 >= argc) {
@@ -36,6 +52,9 @@ bool takeValue(int argc, char** argv, int& i, std::string& out) {
 
 int main(int argc, char** argv) {
   kzhost::HostOptions options;
+  std::optional<std::string> serverText, listsPpd;
+  bool printLists = false;
+  kzhost::ServerOptions server;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i], value;
     if (arg == "--help" || arg == "-h") {
@@ -65,10 +84,56 @@ int main(int argc, char** argv) {
       options.summary = true;
     } else if (arg == "--ticket-mode") {
       options.ticketMode = true;
+    } else if (arg == "--server-lists" || arg == "--server") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      serverText = value;
+      printLists = printLists || arg == "--server-lists";
+    } else if (arg == "--write-lists-into") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      listsPpd = value;
+    } else if (arg == "--server-auth") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      auto colon = value.find(':');
+      if (colon == std::string::npos) {
+        std::fprintf(stderr, "kzprint-host: --server-auth takes USER:PASSWORD\n");
+        return 2;
+      }
+      server.user = value.substr(0, colon);
+      server.password = value.substr(colon + 1);
+    } else if (arg == "--server-timeout") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      char* end = nullptr;
+      double seconds = std::strtod(value.c_str(), &end);
+      if (!end || *end || !(seconds > 0)) {
+        std::fprintf(stderr, "kzprint-host: --server-timeout takes a number of seconds above 0, not %s\n",
+                     value.c_str());
+        return 2;
+      }
+      server.timeout = seconds;
     } else {
       std::fprintf(stderr, "kzprint-host: unknown option %s\n%s", arg.c_str(), kUsage);
       return 2;
     }
+  }
+
+  if (serverText || listsPpd) {
+    if (!serverText) {
+      std::fprintf(stderr, "kzprint-host: --write-lists-into needs --server HOST[:PORT]\n");
+      return 2;
+    }
+    if (printLists == static_cast<bool>(listsPpd)) {
+      std::fprintf(stderr,
+                   "kzprint-host: give either --server-lists HOST or --write-lists-into PPD --server HOST\n");
+      return 2;
+    }
+    std::string error;
+    auto address = kzhost::parseServerAddress(*serverText, &error);
+    if (!address) {
+      std::fprintf(stderr, "kzprint-host: %s\n", error.c_str());
+      return 2;
+    }
+    server.address = *address;
+    return listsPpd ? kzhost::writeServerListsIntoPpd(server, *listsPpd) : kzhost::printServerLists(server);
   }
 
   kzhost::PrintDialogHost host(options);
@@ -82,7 +147,8 @@ int main(int argc, char** argv) {
   if (options.summary) {
     if (auto summary = host.panel()->summaryInfo()) {
       std::printf("\nSummary:\n");
-      for (const auto& [title, text] : *summary) std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
+      for (const auto& [title, text] : *summary)
+        std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
     }
   }
   return 0;

@@ -37,7 +37,8 @@ case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF) ;;
   test) dir="$root/build/test"; flags=(-DCMAKE_BUILD_TYPE=Debug -DKZ_SANITIZE=ON -DKZ_BUILD_TESTS=ON) ;;
   bench) dir="$root/build/bench"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_BENCH=ON) ;;
-  *) echo "usage: tools/setup.sh [release|test|bench]" >&2; exit 2 ;;
+  fuzz) dir="$root/build/fuzz"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKZ_BUILD_TESTS=OFF -DKZ_BUILD_FUZZ=ON) ;;
+  *) echo "usage: tools/setup.sh [release|test|bench|fuzz]" >&2; exit 2 ;;
 esac
 
 mkdir -p "$dir"

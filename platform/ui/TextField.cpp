@@ -54,6 +54,10 @@ double TextField::doubleValue() const {
 }
 
 void TextField::setFormatter(std::shared_ptr<Formatter> formatter) {
+  // A formatter that is also the delegate leaves both roles together: the
+  // field's reference may have been what kept it alive.
+  if (formatter != formatter_ && delegate_ && dynamic_cast<TextFieldDelegate*>(formatter_.get()) == delegate_)
+    delegate_ = nullptr;
   formatter_ = std::move(formatter);
   if (formatter_) string_ = formatter_->stringForObjectValue(object_).value_or(string_);
 }

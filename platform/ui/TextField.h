@@ -61,6 +61,9 @@ class TextField : public Control {
   void setDoubleValue(double d) override { setObjectValue(Value(d)); }
 
   const std::shared_ptr<Formatter>& formatter() const { return formatter_; }
+  // A formatter may also be the field's delegate (the field's reference to
+  // the formatter then keeps the delegate alive); replacing such a formatter
+  // clears the delegate too.
   void setFormatter(std::shared_ptr<Formatter> formatter);
   // Not owned: the delegate must outlive the field or be cleared.
   TextFieldDelegate* delegate() const { return delegate_; }

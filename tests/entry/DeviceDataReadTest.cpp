@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "entry/PanelFixture.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/Toolkit.h"
-#include "entry/PanelFixture.h"
 
 using namespace ComTavRinKZ2M4_Plugin;
 using namespace entry_tests;
@@ -57,7 +57,8 @@ TEST_F(DeviceDataRead, ChunkNumbersMustRunWithoutGaps) {
 
   // A set that starts at 0001 reads as no data.
   size = 99;
-  EXPECT_EQ(read(hostPpdWith(attributeLines("Font", chunked(deflateBytes(big), 1))), "Font", &size), std::nullopt);
+  EXPECT_EQ(read(hostPpdWith(attributeLines("Font", chunked(deflateBytes(big), 1))), "Font", &size),
+            std::nullopt);
   EXPECT_EQ(size, 0u);
 }
 
@@ -112,7 +113,8 @@ TEST_F(DeviceDataRead, OutputStopsGrowingAtTheCap) {
   // 20 MB of zeros deflate to about 20 kB: many chunks of one stream.
   std::string zeros(20u << 20, '\0');
   std::size_t size = 0;
-  auto data = read(hostPpdWith(attributeLines("CalibFile", chunked(deflateBytes(zeros)))), "CalibFile", &size);
+  auto data =
+      read(hostPpdWith(attributeLines("CalibFile", chunked(deflateBytes(zeros)))), "CalibFile", &size);
   ASSERT_TRUE(data);
   EXPECT_GT(size, 16777215u);
   EXPECT_LE(size, 16777215u + 2048u);
@@ -130,11 +132,12 @@ TEST_F(DeviceDataRead, NothingWithoutPpdOrName) {
 TEST_F(DeviceDataRead, OlderSystemsAskThePrinterFirst) {
   auto panel = makePanel();
   std::vector<std::string> titles;
-  printer->setCommandFilter([&](const std::string& command, const std::optional<std::string>& title, const platform::Dictionary*) {
-    EXPECT_EQ(command, "ReportLevels");
-    titles.push_back(title.value_or(""));
-    return 0;
-  });
+  printer->setCommandFilter(
+      [&](const std::string& command, const std::optional<std::string>& title, const platform::Dictionary*) {
+        EXPECT_EQ(command, "ReportLevels");
+        titles.push_back(title.value_or(""));
+        return 0;
+      });
   platform::LogCapture log;
   platform::setToolkitVersionNumber(1187);  // before 10.9
   auto list = panel->sendCommand("StackerInfoList");
@@ -152,4 +155,80 @@ TEST_F(DeviceDataRead, DataThatIsNotAPropertyListGivesNothing) {
   hostPpdWith(attributeLines("JobFolder", {{0, deflateBytes("plain text, not a plist")}}));
   callback->setPpdFile(ppd.get());
   EXPECT_EQ(panel->sendCommand("JobFolder"), std::nullopt);
+}
+
+TEST_F(DeviceDataRead, EveryGetterReadsItsListByNameAndGetAllListReadsThemInOrder) {
+  auto panel = makePanel();
+  auto manager = panel->panePlugInMgr();
+  std::vector<std::string> titles;
+  printer->setCommandFilter(
+      [&](const std::string&, const std::optional<std::string>& title, const platform::Dictionary*) {
+        titles.push_back(title.value_or(""));
+        return 0;
+      });
+  platform::LogCapture log;
+  // Before 10.9 every read names its list to the printer.
+  platform::setToolkitVersionNumber(1187);
+  struct Restore {
+    ~Restore() { platform::setToolkitVersionNumber(platform::kToolkitVersionCurrent); }
+  } restore;
+  manager->getAllList();
+  const std::vector<std::string> allListOrder{"CalibFile",
+                                              "DeviceLinkFile",
+                                              "UserTrcProfile",
+                                              "DensityAdjustProfile",
+                                              "Font",
+                                              "JobResource-IMPOSITION",
+                                              "JobResource-NORMALIZER",
+                                              "JobResource-TRAPPING",
+                                              "JobResource-WATERMARK",
+                                              "JobResource-FORM",
+                                              "JobResource-PAGENATION",
+                                              "JobResource-CUSTOM_NOTE",
+                                              "JobResource-NOTE",
+                                              "PrePostDevice",
+                                              "JobFolder",
+                                              "DeviceList",
+                                              "FeederInfoList",
+                                              "StackerInfoList"};
+  EXPECT_EQ(titles, allListOrder);
+
+  using Getter = std::optional<platform::Value> (PanePlugInMgr::*)();
+  const std::pair<Getter, const char*> getters[] = {
+      {&PanePlugInMgr::getStackerInfoList, "StackerInfoList"},
+      {&PanePlugInMgr::getFeederInfoList, "FeederInfoList"},
+      {&PanePlugInMgr::getDeviceList, "DeviceList"},
+      {&PanePlugInMgr::getJobFolderList, "JobFolder"},
+      {&PanePlugInMgr::getPrePostDeviceList, "PrePostDevice"},
+      {&PanePlugInMgr::getNoteFileList, "JobResource-NOTE"},
+      {&PanePlugInMgr::getCustomNoteFileList, "JobResource-CUSTOM_NOTE"},
+      {&PanePlugInMgr::getPagenationFileList, "JobResource-PAGENATION"},
+      {&PanePlugInMgr::getFormFileList, "JobResource-FORM"},
+      {&PanePlugInMgr::getWaterMarkFileList, "JobResource-WATERMARK"},
+      {&PanePlugInMgr::getTrappingFileList, "JobResource-TRAPPING"},
+      {&PanePlugInMgr::getNormalizerFileList, "JobResource-NORMALIZER"},
+      {&PanePlugInMgr::getImpositionFileList, "JobResource-IMPOSITION"},
+      {&PanePlugInMgr::getFontList, "Font"},
+      {&PanePlugInMgr::getDensityAdjustProfileList, "DensityAdjustProfile"},
+      {&PanePlugInMgr::getUserTrcProfileList, "UserTrcProfile"},
+      {&PanePlugInMgr::getDeviceLinkFileList, "DeviceLinkFile"},
+      {&PanePlugInMgr::getCalibFileList, "CalibFile"},
+  };
+  for (const auto& [getter, name] : getters) {
+    titles.clear();
+    auto list = (manager.get()->*getter)();
+    EXPECT_EQ(titles, std::vector<std::string>{name});
+    // Every getter reads the PPD anew and answers the stored list.
+    ASSERT_TRUE(list) << name;
+    EXPECT_EQ(*list, *platform::PropertyList::readFile(KZ_SOURCE_DIR "/product/lists/" + std::string(name) +
+                                                       ".plist"))
+        << name;
+  }
+}
+
+TEST_F(DeviceDataRead, NetworkDataCountsAsInitializedOnlyOnceThePanesWereTold) {
+  auto panel = makePanel();
+  EXPECT_FALSE(panel->panePlugInMgr()->isInitializedNetworkData());
+  panel->willShow();
+  EXPECT_TRUE(panel->panePlugInMgr()->isInitializedNetworkData());
 }

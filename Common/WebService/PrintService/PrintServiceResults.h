@@ -1,0 +1,125 @@
+#pragma once
+// The three result enumerations of the print service. Each maps the text of a
+// result element to its number, compared exactly; any other text is 0 (none).
+// The reverse mapping gives the empty text for 0 and for any number out of
+// range. In all three, 1 ("OK") is success.
+
+#include <string>
+#include <string_view>
+
+enum PrintService_ServiceResult : int {
+  PrintService_ServiceResult_none = 0,
+  PrintService_ServiceResult_OK = 1,
+  PrintService_ServiceResult_InitializeError = 2,
+  PrintService_ServiceResult_OutOfMemory = 3,
+  PrintService_ServiceResult_ExceedClientCount = 4,
+  PrintService_ServiceResult_DuplicateClientUniqueId = 5,
+  PrintService_ServiceResult_HostNotAllowed = 6,
+  PrintService_ServiceResult_JobNotFound = 7,
+  PrintService_ServiceResult_JobOperationNotAllowed = 8,
+  PrintService_ServiceResult_AlreadyRipped = 9,
+  PrintService_ServiceResult_InvalidJobStatus = 10,
+  PrintService_ServiceResult_ScheduleOperationError = 11,
+  PrintService_ServiceResult_ScheduleColorManagementError = 12,
+  PrintService_ServiceResult_ScheduleFontDownloadError = 13,
+  PrintService_ServiceResult_FileNotFound = 14,
+  PrintService_ServiceResult_FileLockError = 15,
+  PrintService_ServiceResult_IniFileError = 16,
+  PrintService_ServiceResult_DiskFull = 17,
+  PrintService_ServiceResult_UnknownUserName = 18,
+  PrintService_ServiceResult_UserAlreadyExist = 19,
+  PrintService_ServiceResult_BadUserName = 20,
+  PrintService_ServiceResult_BadPassword = 21,
+  PrintService_ServiceResult_PasswordMismatch = 22,
+  PrintService_ServiceResult_ExceedUserCount = 23,
+  PrintService_ServiceResult_TooLongUserName = 24,
+  PrintService_ServiceResult_TooLongPassword = 25,
+  PrintService_ServiceResult_BadUserComment = 26,
+  PrintService_ServiceResult_PatliteDefAccess = 27,
+  PrintService_ServiceResult_UnknownPatlite = 28,
+  PrintService_ServiceResult_PatliteAlreadyExist = 29,
+  PrintService_ServiceResult_PatliteBadHost = 30,
+  PrintService_ServiceResult_StopScheduling = 31,
+  PrintService_ServiceResult_CategoryExisted = 32,
+  PrintService_ServiceResult_CategorySelected = 33,
+  PrintService_ServiceResult_AppleTalkNeedRebootAfp = 34,
+  PrintService_ServiceResult_AppleTalkNeedRebootDriver = 35,
+  PrintService_ServiceResult_CollectLogDuplicated = 36,
+  PrintService_ServiceResult_JobProcError = 37,
+  PrintService_ServiceResult_TagAlreadyExist = 38,
+  PrintService_ServiceResult_ExceedTagCount = 39,
+  PrintService_ServiceResult_RequestDuplicated = 40,
+  PrintService_ServiceResult_Error = 41,
+};
+
+enum PrintService_ResourceResult : int {
+  PrintService_ResourceResult_none = 0,
+  PrintService_ResourceResult_OK = 1,
+  PrintService_ResourceResult_Error = 2,
+  PrintService_ResourceResult_RscSetMaxEntry = 3,
+  PrintService_ResourceResult_RscMaxEntry = 4,
+  PrintService_ResourceResult_RscSetNotExist = 5,
+  PrintService_ResourceResult_RscExist = 6,
+  PrintService_ResourceResult_RscNotExist = 7,
+  PrintService_ResourceResult_RscModifyNG = 8,
+  PrintService_ResourceResult_RscUsing = 9,
+  PrintService_ResourceResult_DiskFull = 10,
+  PrintService_ResourceResult_IllegalData = 11,
+  PrintService_ResourceResult_RscLocked = 12,
+  PrintService_ResourceResult_PatternNotExist = 13,
+  PrintService_ResourceResult_UnmatchPatch = 14,
+  PrintService_ResourceResult_UnknError = 15,
+  PrintService_ResourceResult_Unsupperted = 16,
+  PrintService_ResourceResult_Aborted = 17,
+  PrintService_ResourceResult_AllocateError = 18,
+  PrintService_ResourceResult_InifileError = 19,
+  PrintService_ResourceResult_PressCovNonR = 20,
+  PrintService_ResourceResult_PressCovNonG = 21,
+  PrintService_ResourceResult_PressCovNonB = 22,
+  PrintService_ResourceResult_PressCovNonW = 23,
+  PrintService_ResourceResult_PressCovNonC = 24,
+  PrintService_ResourceResult_PressCovNonM = 25,
+  PrintService_ResourceResult_PressCovNonY = 26,
+  PrintService_ResourceResult_PressCovNonK = 27,
+  PrintService_ResourceResult_PrinterCovNonW = 28,
+  PrintService_ResourceResult_PrinterCovNonC = 29,
+  PrintService_ResourceResult_PrinterCovNonM = 30,
+  PrintService_ResourceResult_PrinterCovNonY = 31,
+  PrintService_ResourceResult_PrinterCovNonK = 32,
+  PrintService_ResourceResult_PressNumberDifferent = 33,
+  PrintService_ResourceResult_PrinterNumberDifferent = 34,
+  PrintService_ResourceResult_IllegalParam = 35,
+  PrintService_ResourceResult_IllegalProfile = 36,
+  PrintService_ResourceResult_ReadError = 37,
+  PrintService_ResourceResult_WriteError = 38,
+  PrintService_ResourceResult_DataError = 39,
+  PrintService_ResourceResult_IllegalDataFormat = 40,
+  PrintService_ResourceResult_AdditionalCMYK = 41,
+  PrintService_ResourceResult_InndevDataError = 42,
+  PrintService_ResourceResult_OutdevDataError = 43,
+  PrintService_ResourceResult_RetryError = 44,
+  PrintService_ResourceResult_RetryErrorDetail = 45,
+  PrintService_ResourceResult_IccMwpError = 46,
+  PrintService_ResourceResult_FileCannotFeedBack = 47,
+  PrintService_ResourceResult_MesfileError = 48,
+  PrintService_ResourceResult_FbdeltaeToomuch = 49,
+  PrintService_ResourceResult_FbprofFormatError = 50,
+  PrintService_ResourceResult_IccVersionError = 51,
+};
+
+enum PrintService_CmsResResult : int {
+  PrintService_CmsResResult_none = 0,
+  PrintService_CmsResResult_OK = 1,
+  PrintService_CmsResResult_Error = 2,
+  PrintService_CmsResResult_RscExist = 3,
+  PrintService_CmsResResult_CalibTrayAssignError = 4,
+  PrintService_CmsResResult_CalibStockAssignError = 5,
+  PrintService_CmsResResult_CalibPrtPapsizeTooSmall = 6,
+};
+
+PrintService_ServiceResult PrintService_ServiceResult_enumFromString(std::string_view text);
+std::string PrintService_ServiceResult_stringFromEnum(PrintService_ServiceResult value);
+PrintService_ResourceResult PrintService_ResourceResult_enumFromString(std::string_view text);
+std::string PrintService_ResourceResult_stringFromEnum(PrintService_ResourceResult value);
+PrintService_CmsResResult PrintService_CmsResResult_enumFromString(std::string_view text);
+std::string PrintService_CmsResResult_stringFromEnum(PrintService_CmsResResult value);

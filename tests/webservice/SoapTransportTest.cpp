@@ -1,0 +1,403 @@
+#include <gtest/gtest.h>
+
+#include "Common/WebService/PrintService/PrintServiceSoap.h"
+#include "Common/WebService/PrintService/SOAPFault.h"
+#include "Common/WebService/PrintService/WebServiceClient.h"
+#include "platform/HttpConnection.h"
+#include "platform/Log.h"
+#include "platform/RunLoop.h"
+#include "webservice/FakePrintServer.h"
+
+namespace {
+
+const std::string kProductReplies = KZ_SOURCE_DIR "/product/print-server";
+
+std::shared_ptr<PrintServiceSoap> bindingFor(const FakePrintServer& server) {
+  auto binding = PrintService::PrintServiceSoap("http://127.0.0.1:" + std::to_string(server.port()));
+  binding->logXMLInOut = true;
+  return binding;
+}
+
+std::shared_ptr<PrintServiceSoapResponse> askForStackers(PrintServiceSoap& binding) {
+  return binding.getStackerInfoListUsingParameters(std::make_shared<PrintService_getStackerInfoList>());
+}
+
+std::vector<std::string> logLinesStartingWith(const platform::LogCapture& log, const std::string& prefix) {
+  std::vector<std::string> lines;
+  for (const auto& line : log.lines())
+    if (line.starts_with(prefix)) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+TEST(SoapEndpoint, HostsBecomeEndpoints) {
+  struct Case {
+    std::string host, converted;
+  } cases[] = {
+      {"192.168.10.20", "192.168.10.20"},
+      {"kzserver.example.org", "kzserver.example.org"},
+      {"fe80::1%en0", "[fe80::1%25en0]"},
+      {"[fe80::1%en0]", "[fe80::1%25en0]"},
+      {"::1", "[::1]"},
+      {"[::1]", "[::1]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebServiceClient::convertUrlAddress(c.host), c.converted) << c.host;
+
+  WebServiceClient client;
+  EXPECT_EQ(client.endpointForHost("fe80::1%en0"), "http://[fe80::1%25en0]:8888");
+  client.setPort(18888);
+  EXPECT_EQ(client.endpointForHost("192.168.10.20"), "http://192.168.10.20:18888");
+
+  // The Host field names an IPv6 server in brackets, without its zone.
+  auto url = platform::URL::parse("http://[fe80::1%25en0]:8888");
+  ASSERT_TRUE(url);
+  EXPECT_EQ(platform::HttpConnection::hostFieldValue(*url), "[fe80::1]");
+  EXPECT_EQ(platform::HttpConnection::hostFieldValue(*platform::URL::parse("http://10.0.0.5:8888")),
+            "10.0.0.5");
+}
+
+TEST(SoapTransport, RequestCarriesTheFieldsInOrderAndTheEnvelope) {
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  auto binding = bindingFor(server);
+  auto response = askForStackers(*binding);
+
+  EXPECT_FALSE(response->error);
+  auto records = response->bodyPartsOfType<PrintService_getStackerInfoListResponse>();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->status, PrintService_ServiceResult_OK);
+  ASSERT_TRUE(records[0]->ary);
+  EXPECT_EQ(records[0]->ary->item.size(), 4u);
+  EXPECT_TRUE(binding->synchronousOperationComplete);
+
+  const std::string envelope = PrintService_getStackerInfoList().soapEnvelope();
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0],
+            "POST / HTTP/1.1\r\n"
+            "User-Agent: wsdl2objc\r\n"
+            "SOAPAction:\r\n"
+            "Content-Type: text/xml; charset=utf-8\r\n"
+            "Content-Length: " +
+                std::to_string(envelope.size()) +
+                "\r\n"
+                "Host: 127.0.0.1\r\n"
+                "\r\n" +
+                envelope);
+}
+
+TEST(SoapTransport, CookiesOfAReplyGoFirstOnTheNextRequest) {
+  FakePrintServer server({"--fixtures", kProductReplies, "--cookie", "session=ab12; Path=/", "--cookie",
+                          "tracking=x; Domain=elsewhere.example", "--cookie", "lang=ja"});
+  ASSERT_TRUE(server.running());
+  auto binding = bindingFor(server);
+  askForStackers(*binding);
+  // A cookie for another domain is not taken.
+  ASSERT_EQ(binding->cookies.size(), 2u);
+  askForStackers(*binding);
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].find("Cookie:"), std::string::npos);
+  EXPECT_TRUE(requests[1].starts_with(
+      "POST / HTTP/1.1\r\nCookie: session=ab12; lang=ja\r\nUser-Agent: wsdl2objc\r\n"))
+      << requests[1];
+}
+
+TEST(SoapTransport, AuthenticationIsAnsweredOnceThenRefused) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> switches;
+    std::string user, password;
+    bool succeeds;
+    std::string secondAuthorization;
+  } cases[] = {
+      // Nothing sets credentials: the challenge is answered with empty ones.
+      {"challenge every time", {"--auth-always"}, "", "", false, "Authorization: Basic Og=="},
+      {"wrong password", {"--auth", "kz:secret"}, "kz", "guess", false, "Authorization: Basic a3o6Z3Vlc3M="},
+      {"right password", {"--auth", "kz:secret"}, "kz", "secret", true, "Authorization: Basic a3o6c2VjcmV0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> switches{"--fixtures", kProductReplies};
+    switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+    FakePrintServer server(switches);
+    ASSERT_TRUE(server.running());
+    auto binding = bindingFor(server);
+    binding->authUsername = c.user;
+    binding->authPassword = c.password;
+    platform::LogCapture log;
+    auto response = askForStackers(*binding);
+
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].find("Authorization:"), std::string::npos);
+    EXPECT_NE(requests[1].find(c.secondAuthorization + "\r\n"), std::string::npos) << requests[1];
+    if (c.succeeds) {
+      EXPECT_FALSE(response->error);
+      EXPECT_EQ(response->bodyParts.size(), 1u);
+      auto remembered = platform::HttpCredentialStorage::shared().credentialFor(
+          {"127.0.0.1", server.port(), "KZ Print Server", platform::HttpAuthenticationMethod::Basic});
+      EXPECT_EQ(remembered, (platform::HttpCredential{"kz", "secret"}));
+    } else {
+      ASSERT_TRUE(response->error);
+      EXPECT_EQ(*response->error, platform::Error("Connection Authentication", 0, "Authentication Error"));
+      EXPECT_TRUE(response->bodyParts.empty());
+      EXPECT_EQ(log.lines(),
+                std::vector<std::string>{"### ResponseError:\nError Domain=Connection Authentication Code=0 "
+                                         "\"Authentication Error\""});
+    }
+  }
+}
+
+TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> switches;
+    std::string domain;
+    long code;
+    bool logged;
+  } cases[] = {
+      {"not XML", {"--garbage"}, "PrintServiceResponseXML", 1, false},
+      {"a DTD with entities", {"--reply", "doctype"}, "PrintServiceResponseXML", 1, false},
+      {"not HTTP",
+       {"--garbage-http"},
+       platform::kHttpConnectionErrorDomain,
+       platform::kHttpErrorBadServerResponse,
+       true},
+      {"longer than the client accepts",
+       {"--size", "9000000"},
+       platform::kHttpConnectionErrorDomain,
+       platform::kHttpErrorDataLengthExceedsMaximum,
+       true},
+      {"no answer in time",
+       {"--empty", "--delay", "30"},
+       platform::kHttpConnectionErrorDomain,
+       platform::kHttpErrorTimedOut,
+       true},
+  };
+  const std::string doctype =
+      "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\"><!ENTITY lol2 \"&lol;&lol;&lol;&lol;\">"
+      "<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
+      "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+      "<getStackerInfoListResponse "
+      "xmlns=\"tavrin:rvsl\"><status>&lol2;&xxe;</status></getStackerInfoListResponse>"
+      "</soap:Body></soap:Envelope>";
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    for (auto& s : c.switches) {
+      if (s != "doctype") continue;
+      s = folder / "doctype.xml";
+      writeFile(s, doctype);
+    }
+    FakePrintServer server(c.switches);
+    ASSERT_TRUE(server.running());
+    auto binding = bindingFor(server);
+    binding->defaultTimeout = 0.5;
+    platform::LogCapture log;
+    auto response = askForStackers(*binding);
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, c.domain);
+    EXPECT_EQ(response->error->code, c.code) << response->error->description();
+    EXPECT_TRUE(response->bodyParts.empty());
+    if (c.logged)
+      EXPECT_EQ(log.lines(),
+                std::vector<std::string>{"### ResponseError:\n" + response->error->description()});
+    else
+      EXPECT_TRUE(log.lines().empty());
+  }
+}
+
+TEST(SoapTransport, ADeclaredLengthBeyondTheLimitFailsBeforeReading) {
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  auto binding = bindingFor(server);
+  binding->maximumResponseBytes = 1000;  // the stacker reply is longer
+  auto response = askForStackers(*binding);
+  ASSERT_TRUE(response->error);
+  EXPECT_EQ(response->error->code, platform::kHttpErrorDataLengthExceedsMaximum);
+}
+
+TEST(SoapTransport, UnreachableServersAndBadAddressesFailCleanly) {
+  int port = 0;
+  {
+    FakePrintServer server({"--empty"});
+    ASSERT_TRUE(server.running());
+    port = server.port();
+  }
+  platform::LogCapture log;
+  auto binding = PrintService::PrintServiceSoap("http://127.0.0.1:" + std::to_string(port));
+  binding->logXMLInOut = true;
+  auto refused = askForStackers(*binding);
+  ASSERT_TRUE(refused->error);
+  EXPECT_EQ(refused->error->code, platform::kHttpErrorCannotConnectToHost);
+  EXPECT_EQ(
+      logLinesStartingWith(log, "### ResponseError:\nError Domain=HTTPConnectionErrorDomain Code=-1004 ")
+          .size(),
+      1u);
+
+  for (const char* address : {"not a URL", "ftp://127.0.0.1/", "http:///nohost"}) {
+    auto bad = askForStackers(*PrintService::PrintServiceSoap(address));
+    ASSERT_TRUE(bad->error) << address;
+    EXPECT_EQ(bad->error->code, platform::kHttpErrorUnsupportedURL) << address;
+  }
+}
+
+TEST(SoapTransport, AnEmptyReplyHasNoPartsAndNoError) {
+  FakePrintServer server({"--empty"});
+  ASSERT_TRUE(server.running());
+  auto response = askForStackers(*bindingFor(server));
+  EXPECT_FALSE(response->error);
+  EXPECT_TRUE(response->bodyParts.empty());
+}
+
+TEST(SoapTransport, WhiteSpaceInTheBodyReadsLikeACompactBody) {
+  const std::string record =
+      response("getStackerInfoListResponse",
+               "<status>OK</status><ary d=\"2\">" + propDict(keyValue("Type", "9")) + "</ary>");
+  // White space between every two tags, none inside a text.
+  const std::string compact = soapReply("<unrelated/>" + record);
+  std::string spaced;
+  for (std::size_t i = 0; i < compact.size(); ++i) {
+    spaced += compact[i];
+    if (compact[i] == '>' && i + 1 < compact.size() && compact[i + 1] == '<') spaced += "\n   \t";
+  }
+  for (const std::string& reply : {compact, spaced}) {
+    ReplyServer server(reply);
+    ASSERT_TRUE(server->running());
+    auto response = askForStackers(*bindingFor(*server));
+    ASSERT_EQ(response->bodyParts.size(), 1u) << reply;
+    auto records = response->bodyPartsOfType<PrintService_getStackerInfoListResponse>();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->status, PrintService_ServiceResult_OK);
+    ASSERT_TRUE(records[0]->ary);
+    EXPECT_EQ(records[0]->ary->d, 2);
+    ASSERT_EQ(records[0]->ary->item.size(), 1u);
+  }
+}
+
+TEST(SoapTransport, FaultsAreReadByTheirEnvelopeVersion) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    SOAPFault expected;
+  } cases[] = {
+      {"SOAP 1.1",
+       soapReply("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Busy</faultstring>"
+                 "<faultactor>http://kz/ps</faultactor><detail><code>17</code></detail></soap:Fault>"),
+       {}},
+      {"SOAP 1.1 under another prefix",
+       "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+       "<faultcode>s:Client</faultcode><faultstring>Bad</faultstring></s:Fault></s:Body></s:Envelope>",
+       {}},
+      {"SOAP 1.2",
+       "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault>"
+       "<env:Code><env:Value>env:Receiver</env:Value><env:Subcode><env:Value>kz:Busy</env:Value></"
+       "env:Subcode>"
+       "</env:Code><env:Reason><env:Text xml:lang=\"en\">Server busy</env:Text></env:Reason>"
+       "<env:Node>http://kz/node</env:Node><env:Detail><n>3</n></env:Detail></env:Fault></env:Body></"
+       "env:Envelope>",
+       {}},
+      {"unknown namespace",
+       "<soap:Envelope xmlns:soap=\"urn:not-soap\"><soap:Body><soap:Fault><faultcode>x</faultcode>"
+       "</soap:Fault></soap:Body></soap:Envelope>",
+       {}},
+  };
+  cases[0].expected.faultcode = "soap:Server";
+  cases[0].expected.faultstring = "Busy";
+  cases[0].expected.faultactor = "http://kz/ps";
+  cases[0].expected.detail = "17";
+  cases[1].expected.faultcode = "s:Client";
+  cases[1].expected.faultstring = "Bad";
+  cases[2].expected.faultcode = "env:Receiver";
+  cases[2].expected.faultstring = "Server busy";
+  cases[2].expected.faultactor = "http://kz/node";
+  cases[2].expected.detail = "3";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReplyServer server(c.reply);
+    ASSERT_TRUE(server->running());
+    auto response = askForStackers(*bindingFor(*server));
+    EXPECT_FALSE(response->error);
+    auto faults = response->bodyPartsOfType<SOAPFault>();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0]->faultcode, c.expected.faultcode);
+    EXPECT_EQ(faults[0]->faultstring, c.expected.faultstring);
+    EXPECT_EQ(faults[0]->faultactor, c.expected.faultactor);
+    EXPECT_EQ(faults[0]->detail, c.expected.detail);
+  }
+}
+
+TEST(SoapTransport, TheServersFaultStringIsTrimmedToItsMessage) {
+  FakePrintServer server({"--fault"});
+  ASSERT_TRUE(server.running());
+  auto response = askForStackers(*bindingFor(server));
+  auto faults = response->bodyPartsOfType<SOAPFault>();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_TRUE(
+      faults[0]->faultstring.starts_with("System.Web.Services.Protocols.SoapException: ServerBusy\n   at "));
+  EXPECT_EQ(faults[0]->simpleFaultString(), "ServerBusy");
+
+  struct Case {
+    std::string faultstring, simple;
+  } cases[] = {
+      {"System.Web.Services.Protocols.SoapException: Busy\n   at A.B()\n   at C.D()", "Busy"},
+      {"System.Web.Services.Protocols.SoapException: Disk full", "Disk full"},
+      {"Plain message\n   at A.B()", "Plain message"},
+      {"Two lines\nno trace", "Two lines\nno trace"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SOAPFault fault;
+    fault.faultstring = c.faultstring;
+    EXPECT_EQ(fault.simpleFaultString(), c.simple) << c.faultstring;
+  }
+}
+
+TEST(SoapTransport, TheSynchronousWaitKeepsServingTheRunLoop) {
+  FakePrintServer server({"--fixtures", kProductReplies, "--delay", "0.2"});
+  ASSERT_TRUE(server.running());
+  auto& loop = platform::RunLoop::current();
+  int depthSeen = -1;
+  bool timerFired = false;
+  loop.perform([&] { depthSeen = loop.runDepth(); });
+  auto timer = loop.scheduleTimer(0.01, false, [&](platform::RunLoop::Timer&) { timerFired = true; });
+  auto response = askForStackers(*bindingFor(server));
+  EXPECT_EQ(response->bodyParts.size(), 1u);
+  EXPECT_EQ(depthSeen, 1);
+  EXPECT_TRUE(timerFired);
+}
+
+namespace {
+
+struct RecordingDelegate : PrintServiceSoapResponseDelegate {
+  int calls = 0;
+  std::shared_ptr<PrintServiceSoapResponse> response;
+  void operation(PrintServiceSoapOperation* operation,
+                 const std::shared_ptr<PrintServiceSoapResponse>& r) override {
+    EXPECT_NE(operation, nullptr);
+    ++calls;
+    response = r;
+  }
+};
+
+}  // namespace
+
+TEST(SoapTransport, AnAsynchronousCallReturnsAtOnceAndTellsItsDelegateOnce) {
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  auto delegate = std::make_shared<RecordingDelegate>();
+  {
+    auto binding = bindingFor(server);
+    binding->getFeederInfoListAsyncUsingParameters(std::make_shared<PrintService_getFeederInfoList>(),
+                                                   delegate);
+    EXPECT_EQ(delegate->calls, 0);
+  }  // the caller lets go of the binding; the call goes on
+  auto& loop = platform::RunLoop::current();
+  EXPECT_TRUE(loop.runUntil([&] { return delegate->calls > 0; }, platform::RunLoop::kDefaultMode, 20.0));
+  loop.runOnce(platform::RunLoop::kDefaultMode, 0);
+  EXPECT_EQ(delegate->calls, 1);
+  ASSERT_TRUE(delegate->response);
+  EXPECT_EQ(delegate->response->bodyPartsOfType<PrintService_getFeederInfoListResponse>().size(), 1u);
+}
