@@ -201,6 +201,8 @@ TEST_F(EngineRepair, AValueEqualToTheOldValueRunsOnlyTheConditionStep) {
   punch->setEnabled(false, "Paper");
   recorder.clear();
   platform::NotificationCenter::defaultCenter().post("Paper");
+  RVSLMgr::NotificationNames touched;
+  EXPECT_FALSE(mgr.validateAfterChange("Paper", touched));
   EXPECT_THAT(alerts(), IsEmpty());  // Duplex is still On: the conflict would match
   EXPECT_TRUE(punch->isEnabled());
   EXPECT_THAT(recorder.names(), ElementsAre("Paper", "Punch"));
@@ -277,16 +279,23 @@ TEST_F(EngineUnrestorable, WithoutAnOldValueTheDefaultComesBack) {
 }
 
 TEST_F(EngineUnrestorable, OuterTitlesAndMessagesReplaceInnerOnesAndTheFirstMatchEndsTheSearch) {
+  // Texts at every level: each outer level's replace the inner ones.
   Dictionary rules = popup("Staple", {"None", "Top"});
   rules["unrestorable_conflict"] = dict(
-      {{"title", Value("Stapling is not possible.")},
-       {"Top",
-        dict({{"Paper",
-               dict({{"message", Value("Choose another paper.")},
+      {{"Top",
+        dict({{"title", Value("Stapling is not possible.")},
+              {"Paper",
+               dict({{"title", Value("Paper title")},
+                     {"message", Value("Choose another paper.")},
                      {"Thick",
                       dict({{"title", Value("Inner title")},
                             {"Duplex", dict({{"On", dict({{"message", Value("Inner message")}})}})}})}})},
               {"Punch", dict({{"On", dict({})}})}})}});
+  Dictionary fold = popup("Fold", {"Off", "Half"});
+  fold["unrestorable_conflict"] =
+      dict({{"message", Value("Folding is not possible.")},
+            {"Half", dict({{"Punch", dict({{"On", dict({{"message", Value("Inner message")}})}})}})}});
+  auto folding = add(fold);
   auto staple = add(rules);
   auto duplex = add(popup("Duplex", {"Off", "On"}));
   auto paper = add(popup("Paper", {"Plain", "Thick"}));
@@ -309,6 +318,12 @@ TEST_F(EngineUnrestorable, OuterTitlesAndMessagesReplaceInnerOnesAndTheFirstMatc
   EXPECT_EQ(alerts()[1].messageText,
             "Stapling is not possible.\r[Staple]:[Top]\r[Punch]:[On]\r"
             "\r選択を無効にして、以下の設定に戻します。\r[Staple]:[None]\r");
+
+  choose(*folding, "Half");
+  ASSERT_EQ(alerts().size(), 3u);
+  EXPECT_EQ(alerts()[2].messageText,
+            "The following properties cannot be set at the same time.\r[Fold]:[Half]\r[Punch]:[On]\r"
+            "\rFolding is not possible.");
 }
 
 TEST_F(EngineUnrestorable, NothingIsRefusedBeforeThePrintServersDataAreLoaded) {
