@@ -1,9 +1,15 @@
 #include "panes/PanePlugInMgr.h"
 
 #include "entry/KvmoPDEByCocoa.h"
-#include "options/EncoderLibrary.h"
 #include "favorites/AppPreference.h"
+#include "options/EncoderLibrary.h"
 #include "platform/FileServices.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/NotificationCenter.h"
+#include "rvsl/RVSLMgr.h"
+#include "rvsl/RVSLUI.h"
+#include "util/AlertFunctions.h"
 #include "util/BundleFunctions.h"
 
 namespace ComTavRinKZ2M4_Plugin {
@@ -29,7 +35,7 @@ std::optional<std::string> stringFromObject(const platform::Value& value) {
 
 }  // namespace
 
-PanePlugInMgr::PanePlugInMgr() {
+PanePlugInMgr::PanePlugInMgr() : _rvslMgr(std::make_unique<RVSLMgr>()) {
   auto bundle = BSPrincipalBundle();
   if (!bundle) return;
   _resourcePath = bundle->resourcePath();
@@ -43,6 +49,7 @@ PanePlugInMgr::PanePlugInMgr() {
   _isHiddenNumCopies = infoFlag(*bundle, "isHiddenNumCopies");
   _isHiddenDuplex = infoFlag(*bundle, "isHiddenDuplex");
   _isHiddenCollate = infoFlag(*bundle, "isHiddenCollate");
+  _rvslMgr->setPdeResourcePath(_resourcePath);
   loadEncDec(_resourcePath);
 }
 
@@ -57,7 +64,13 @@ std::shared_ptr<PanePlugInMgr> PanePlugInMgr::sharedInstance() {
   return manager;
 }
 
+std::shared_ptr<PanePlugInMgr> PanePlugInMgr::existingInstance() { return sharedSlot().lock(); }
+
 bool PanePlugInMgr::loadPlugIns() { return !_plugInTable.empty(); }
+
+void PanePlugInMgr::_storePlugIn(const std::string& tableName, PlugInEntry entry) {
+  _plugInTable[tableName] = std::move(entry);
+}
 
 void PanePlugInMgr::willShowAllBundle() { _isInitializedNetworkData = true; }
 
@@ -78,7 +91,8 @@ PpdFileExt* PanePlugInMgr::ppdInformation() {
   return _ppdFile.get();
 }
 
-bool PanePlugInMgr::isExistsInPpd(std::string_view mainKeyword, std::optional<std::string_view> optionKeyword) {
+bool PanePlugInMgr::isExistsInPpd(std::string_view mainKeyword,
+                                  std::optional<std::string_view> optionKeyword) {
   if (mainKeyword.empty()) return false;
   PpdFileExt* ppd = ppdInformation();
   if (!ppd) return false;
@@ -86,28 +100,39 @@ bool PanePlugInMgr::isExistsInPpd(std::string_view mainKeyword, std::optional<st
 }
 
 platform::Dictionary PanePlugInMgr::_defaultValueDictionary() {
-  // The snapshot of the constraint engine's values is taken on the first
-  // request; without registered controls there is nothing to take yet.
-  if (!_defaultDictionary) _defaultDictionary = platform::Dictionary{};
+  // A snapshot of the values at the first request: later changes of the
+  // controls are not defaults.
+  if (!_defaultDictionary)
+    _defaultDictionary = _rvslMgr ? _rvslMgr->getAllValueDictionary() : platform::Dictionary{};
   return *_defaultDictionary;
 }
 
 platform::Dictionary PanePlugInMgr::defaultSettings() { return _defaultValueDictionary(); }
 
-std::optional<platform::Dictionary> PanePlugInMgr::gatherPrintOptionValues(const platform::Value&, bool useServerSetting,
-                                                                           bool, bool) {
-  if (useServerSetting) return std::nullopt;
-  return platform::Dictionary{};
+std::optional<platform::Dictionary> PanePlugInMgr::gatherPrintOptionValues(const platform::Value&,
+                                                                           bool useServerSetting, bool,
+                                                                           bool) {
+  if (useServerSetting || !_rvslMgr) return std::nullopt;
+  return _rvslMgr->getAllValueDictionary();
 }
 
 bool PanePlugInMgr::restorePrintOptionValues(const std::optional<platform::Dictionary>& printOption) {
   if (_plugInTable.empty() || !printOption) return true;
+  try {
+    if (_rvslMgr) _rvslMgr->setSettings(*printOption);
+  } catch (...) {
+    const platform::CaughtException caught = platform::describeCurrentException();
+    platform::systemLog(platform::format("### ## exception caught in restorePrintOptionValues %@: %@",
+                                         caught.name, caught.reason));
+    ExceptionAlert(caught);
+  }
   return true;
 }
 
 void PanePlugInMgr::updateEnabledStates(const platform::Value&, bool, bool, bool) {}
 
-std::optional<std::string> PanePlugInMgr::_optionAlias(std::string_view mainKeyword, std::string_view optionKeyword) {
+std::optional<std::string> PanePlugInMgr::_optionAlias(std::string_view mainKeyword,
+                                                       std::string_view optionKeyword) {
   if (mainKeyword.empty() || optionKeyword.empty()) return std::nullopt;
   PpdFileExt* ppd = ppdInformation();
   return ppd ? ppd->optionAlias(mainKeyword, optionKeyword) : std::nullopt;
@@ -128,7 +153,37 @@ std::optional<platform::Dictionary> PanePlugInMgr::summaryInfoFromPrintOption(
   return summary;
 }
 
-std::optional<std::string> PanePlugInMgr::getStringValueFromKey(std::string_view) const { return std::nullopt; }
+void PanePlugInMgr::setRvslUiToRvslMgr(const std::shared_ptr<RVSLUI>& control) {
+  if (!_rvslMgr || !control) return;
+  _rvslMgr->addControl(control);
+  auto& center = platform::NotificationCenter::defaultCenter();
+  if (const auto& keyword = control->mainKeyword()) center.post(*keyword);
+  for (const auto& child : control->childControls())
+    if (const auto& keyword = child->mainKeyword()) center.post(*keyword);
+}
+
+bool PanePlugInMgr::validateBeforeChange(const std::string& key, const std::string& valueIf,
+                                         const std::optional<std::string>& name) {
+  return _rvslMgr ? _rvslMgr->validateBeforeChange(key, valueIf, name) : true;
+}
+
+void PanePlugInMgr::setStringValue(const std::string& value, const std::string& key) {
+  if (_rvslMgr) _rvslMgr->setStringValue(key, value);
+}
+
+std::optional<std::vector<std::string>> PanePlugInMgr::setStringValueWithRestoreConfliction(
+    const std::string& value, const std::string& key) {
+  if (!_rvslMgr) return std::nullopt;
+  return _rvslMgr->setStringValueWithRestoreConfliction(key, value);
+}
+
+void PanePlugInMgr::updateOldValue(const std::string& key) {
+  if (_rvslMgr) _rvslMgr->updateOldValue(key);
+}
+
+std::optional<std::string> PanePlugInMgr::getStringValueFromKey(std::string_view key) const {
+  return _rvslMgr ? _rvslMgr->getStringValue(key) : std::nullopt;
+}
 
 platform::Dictionary PanePlugInMgr::resloveConflictAlertDuplex(const std::optional<std::string>&,
                                                                const platform::Value&, int) {
@@ -146,15 +201,29 @@ std::optional<platform::Value> PanePlugInMgr::getDeviceList() { return _listName
 std::optional<platform::Value> PanePlugInMgr::getJobFolderList() { return _listNamed("JobFolder"); }
 std::optional<platform::Value> PanePlugInMgr::getPrePostDeviceList() { return _listNamed("PrePostDevice"); }
 std::optional<platform::Value> PanePlugInMgr::getNoteFileList() { return _listNamed("JobResource-NOTE"); }
-std::optional<platform::Value> PanePlugInMgr::getCustomNoteFileList() { return _listNamed("JobResource-CUSTOM_NOTE"); }
-std::optional<platform::Value> PanePlugInMgr::getPagenationFileList() { return _listNamed("JobResource-PAGENATION"); }
+std::optional<platform::Value> PanePlugInMgr::getCustomNoteFileList() {
+  return _listNamed("JobResource-CUSTOM_NOTE");
+}
+std::optional<platform::Value> PanePlugInMgr::getPagenationFileList() {
+  return _listNamed("JobResource-PAGENATION");
+}
 std::optional<platform::Value> PanePlugInMgr::getFormFileList() { return _listNamed("JobResource-FORM"); }
-std::optional<platform::Value> PanePlugInMgr::getWaterMarkFileList() { return _listNamed("JobResource-WATERMARK"); }
-std::optional<platform::Value> PanePlugInMgr::getTrappingFileList() { return _listNamed("JobResource-TRAPPING"); }
-std::optional<platform::Value> PanePlugInMgr::getNormalizerFileList() { return _listNamed("JobResource-NORMALIZER"); }
-std::optional<platform::Value> PanePlugInMgr::getImpositionFileList() { return _listNamed("JobResource-IMPOSITION"); }
+std::optional<platform::Value> PanePlugInMgr::getWaterMarkFileList() {
+  return _listNamed("JobResource-WATERMARK");
+}
+std::optional<platform::Value> PanePlugInMgr::getTrappingFileList() {
+  return _listNamed("JobResource-TRAPPING");
+}
+std::optional<platform::Value> PanePlugInMgr::getNormalizerFileList() {
+  return _listNamed("JobResource-NORMALIZER");
+}
+std::optional<platform::Value> PanePlugInMgr::getImpositionFileList() {
+  return _listNamed("JobResource-IMPOSITION");
+}
 std::optional<platform::Value> PanePlugInMgr::getFontList() { return _listNamed("Font"); }
-std::optional<platform::Value> PanePlugInMgr::getDensityAdjustProfileList() { return _listNamed("DensityAdjustProfile"); }
+std::optional<platform::Value> PanePlugInMgr::getDensityAdjustProfileList() {
+  return _listNamed("DensityAdjustProfile");
+}
 std::optional<platform::Value> PanePlugInMgr::getUserTrcProfileList() { return _listNamed("UserTrcProfile"); }
 std::optional<platform::Value> PanePlugInMgr::getDeviceLinkFileList() { return _listNamed("DeviceLinkFile"); }
 std::optional<platform::Value> PanePlugInMgr::getCalibFileList() { return _listNamed("CalibFile"); }

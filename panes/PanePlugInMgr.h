@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "options/PpdFileExt.h"
 #include "platform/Bundle.h"
@@ -20,6 +21,8 @@
 namespace ComTavRinKZ2M4_Plugin {
 
 class KvmoPDEByCocoa;
+class RVSLMgr;
+class RVSLUI;
 
 // One entry of the plug-in table: the pane controller and the bundle it came from.
 struct PlugInEntry {
@@ -35,9 +38,14 @@ class PanePlugInMgr {
   PanePlugInMgr& operator=(const PanePlugInMgr&) = delete;
 
   static std::shared_ptr<PanePlugInMgr> sharedInstance();
+  // The live manager, without making one; none while no panel holds one.
+  static std::shared_ptr<PanePlugInMgr> existingInstance();
 
   // Pane plug-ins and the panes tree.
   bool loadPlugIns();
+  // Keeps a loaded pane under its table name (the table exists from the
+  // first pane on).
+  void _storePlugIn(const std::string& tableName, PlugInEntry entry);
   void willShowAllBundle();
 
   // The panel that receives the device data reads (not owned; cleared by the
@@ -68,15 +76,30 @@ class PanePlugInMgr {
   // Default values and whole-PrintOption operations.
   platform::Dictionary defaultSettings();
   platform::Dictionary _defaultValueDictionary();
-  std::optional<platform::Dictionary> gatherPrintOptionValues(const platform::Value& fileType, bool useServerSetting,
-                                                              bool sameSettingForNext, bool unifiedFileType);
+  std::optional<platform::Dictionary> gatherPrintOptionValues(const platform::Value& fileType,
+                                                              bool useServerSetting, bool sameSettingForNext,
+                                                              bool unifiedFileType);
   bool restorePrintOptionValues(const std::optional<platform::Dictionary>& printOption);
   void updateEnabledStates(const platform::Value& bundleName, bool unifiedFileType, bool useServerSetting,
                            bool sameSettingForNext);
-  std::optional<platform::Dictionary> summaryInfoFromPrintOption(const std::optional<platform::Dictionary>& printOption);
+  std::optional<platform::Dictionary> summaryInfoFromPrintOption(
+      const std::optional<platform::Dictionary>& printOption);
   std::optional<std::string> _optionAlias(std::string_view mainKeyword, std::string_view optionKeyword);
 
-  // Values of the constraint engine.
+  // The constraint engine, made with the manager.
+  RVSLMgr* rvslMgr() const { return _rvslMgr.get(); }
+  // Registers a control (and its children) with the constraint engine and
+  // announces its keyword, then each child's, so that every listener takes
+  // the initial values into account.
+  void setRvslUiToRvslMgr(const std::shared_ptr<RVSLUI>& control);
+  // Passed to the constraint engine (value first, key second, as the panes
+  // call them).
+  bool validateBeforeChange(const std::string& key, const std::string& valueIf,
+                            const std::optional<std::string>& name);
+  void setStringValue(const std::string& value, const std::string& key);
+  std::optional<std::vector<std::string>> setStringValueWithRestoreConfliction(const std::string& value,
+                                                                               const std::string& key);
+  void updateOldValue(const std::string& key);
   std::optional<std::string> getStringValueFromKey(std::string_view key) const;
 
   // The duplex and media-type conflict resolution of this system finds none.
@@ -112,6 +135,7 @@ class PanePlugInMgr {
   std::optional<platform::Value> _listNamed(const char* name);
   std::unique_ptr<PpdFileExt> _ppdFileWithName(const std::string& name) const;
 
+  std::unique_ptr<RVSLMgr> _rvslMgr;
   std::map<std::string, PlugInEntry> _plugInTable;
   std::unique_ptr<PpdFileExt> _ppdFile;
   std::optional<platform::Dictionary> _defaultDictionary;

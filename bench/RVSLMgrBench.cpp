@@ -1,0 +1,105 @@
+// One user change travelling through the constraint engine with 1,000
+// registered option controls: along a chain (each control forces the next
+// one, so the change is processed 1,000 levels deep) and as a fan-out (one
+// control forces all the others). Every iteration flips the first control
+// between "Off" and "On", so every control really changes each time.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Format.h"
+#include "platform/NotificationCenter.h"
+#include "rvsl/RVSLMgr.h"
+#include "rvsl/RVSLUI.h"
+
+namespace {
+
+using ComTavRinKZ2M4_Plugin::RVSLMgr;
+using ComTavRinKZ2M4_Plugin::RVSLUI;
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+
+constexpr int kControls = 1000;
+
+std::string keyword(int i) { return platform::format("Option%04d", i); }
+
+Dictionary popup(const std::string& mainKeyword) {
+  Array choices;
+  for (const char* v : {"Off", "On"})
+    choices.push_back(Value(Dictionary{{"choice", Value(v)}, {"text", Value(v)}}));
+  return Dictionary{{"mainKeyword", Value(mainKeyword)},
+                    {"control_type", Value("PopupButton")},
+                    {"text", Value(mainKeyword)},
+                    {"choices", Value(choices)}};
+}
+
+// "cooperation": each of the two values forces itself on the targets.
+Value forcing(const std::vector<std::string>& targets) {
+  Dictionary on, off;
+  for (const auto& t : targets) {
+    on[t] = Value("On");
+    off[t] = Value("Off");
+  }
+  return Value(Dictionary{{"On", Value(on)}, {"Off", Value(off)}});
+}
+
+struct Controls {
+  RVSLMgr mgr;
+  std::vector<std::shared_ptr<RVSLUI>> list;
+
+  void add(Dictionary description) {
+    auto control = std::make_shared<RVSLUI>(platform::ui::Rect(0, 0, 300, 24));
+    control->setControlDictionary(description, nullptr);
+    control->updateControl();
+    mgr.addControl(control);
+    list.push_back(control);
+  }
+  void settle() {
+    for (const auto& [k, controls] : mgr.getControlsDictionary()) mgr.updateOldValue(k);
+  }
+  // Flips the first control as a user's choice would and lets it travel.
+  void run(benchmark::State& state) {
+    bool on = false;
+    for (auto _ : state) {
+      on = !on;
+      const char* value = on ? "On" : "Off";
+      list.front()->setStringValue(value);
+      platform::NotificationCenter::defaultCenter().post(keyword(0));
+      if (list.back()->getValue() != value) {
+        state.SkipWithError("the change did not reach the last control");
+        break;
+      }
+    }
+    state.counters["controls"] = static_cast<double>(list.size());
+  }
+};
+
+void BM_ChangeThroughAChainOf1000(benchmark::State& state) {
+  Controls controls;
+  for (int i = 0; i < kControls; ++i) {
+    Dictionary d = popup(keyword(i));
+    if (i + 1 < kControls) d["cooperation"] = forcing({keyword(i + 1)});
+    controls.add(d);
+  }
+  controls.settle();
+  controls.run(state);
+}
+BENCHMARK(BM_ChangeThroughAChainOf1000)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeFannedOutTo1000(benchmark::State& state) {
+  Controls controls;
+  std::vector<std::string> targets;
+  for (int i = 1; i < kControls; ++i) targets.push_back(keyword(i));
+  Dictionary head = popup(keyword(0));
+  head["cooperation"] = forcing(targets);
+  controls.add(head);
+  for (const auto& t : targets) controls.add(popup(t));
+  controls.settle();
+  controls.run(state);
+}
+BENCHMARK(BM_ChangeFannedOutTo1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

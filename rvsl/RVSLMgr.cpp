@@ -1,0 +1,729 @@
+#include "rvsl/RVSLMgr.h"
+
+#include <algorithm>
+
+#include "panes/PanePlugInMgr.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
+#include "rvsl/RVSLControlDescription.h"
+#include "rvsl/RVSLUI.h"
+#include "rvsl/RVSLValuePattern.h"
+
+namespace ComTavRinKZ2M4_Plugin {
+
+using platform::Dictionary;
+using platform::Value;
+
+namespace {
+
+// The message keys of table "UI" (each is also the text shown when the table
+// lacks it).
+constexpr const char* kCannotBeSetAtTheSameTime =
+    "The following properties cannot be set at the same time.\r[%@]:[%@]\r";
+constexpr const char* kLine = "[%@]:[%@]\r";
+constexpr const char* kToEnableTheSelection =
+    "\rDo you want to change to the following settings to enable the selection?\r";
+constexpr const char* kInOrderToChange =
+    "Do you want to change the settings to the following in order to change [%@]?\r";
+constexpr const char* kCannotBeSetWhen = "When the following settings are made, %@ cannot be set.\r";
+constexpr const char* kChangeToTheFollowing = "\rDo you want to change the settings to the following?\r";
+constexpr const char* kLessThan = "Less Than %@";
+constexpr const char* kMoreThan = "More Than %@";
+constexpr const char* kTitleLine = "\r[%@]:[%@]\r";
+// "The selection is cancelled and the setting returns to the following."
+constexpr const char* kReturnsToTheSetting = "選択を無効にして、以下の設定に戻します。";
+constexpr const char* kYes = "Yes";
+constexpr const char* kNo = "No";
+constexpr const char* kOK = "OK";
+
+constexpr std::string_view kRestoreKey = "restore";
+constexpr std::string_view kResourcesSuffix = "/Contents/Resources";
+
+bool isMessageKey(std::string_view key) {
+  return key == RVSLControlDescription::kTitleKey || key == RVSLControlDescription::kMessageKey;
+}
+
+// Values of descriptions and settings as the text that controls hold.
+std::optional<std::string> scalarText(const Value& value) {
+  if (value.isString() || value.isNumber() || value.isBool()) return value.toText();
+  return std::nullopt;
+}
+
+void addName(RVSLMgr::NotificationNames& names, const std::string& keyword) {
+  if (std::find(names.begin(), names.end(), keyword) == names.end()) names.push_back(keyword);
+}
+
+void copyMessageKeys(const Dictionary& from, RVSLConflictInfo& info) {
+  if (const std::string* title = platform::dictString(from, RVSLControlDescription::kTitleKey))
+    info.title = *title;
+  if (const std::string* message = platform::dictString(from, RVSLControlDescription::kMessageKey))
+    info.message = *message;
+}
+
+bool hasKeysOtherThanMessageKeys(const Dictionary& dictionary) {
+  return std::any_of(dictionary.begin(), dictionary.end(),
+                     [](const auto& entry) { return !isMessageKey(entry.first); });
+}
+
+RVSLConflictInfo newRecord(int conflictedTypeSelf, const std::string& conflictedValueSelf) {
+  RVSLConflictInfo info;
+  info.conflictedTypeSelf = conflictedTypeSelf;
+  info.conflictedValueSelf = conflictedValueSelf;
+  return info;
+}
+
+}  // namespace
+
+// ---- Conflict records ----
+
+void RVSLConflictInfo::addConflicted(const std::string& keyword, int type, const std::string& threshold) {
+  if (std::find(conflictedKeyList.begin(), conflictedKeyList.end(), keyword) != conflictedKeyList.end())
+    return;
+  conflictedKeyList.push_back(keyword);
+  conflictedTypeOthersDict[keyword] = type;
+  conflictedValueOthersDict[keyword] = threshold;
+}
+
+void RVSLConflictInfo::addRestore(const std::string& keyword, const std::string& value) {
+  if (std::find(restoreKeyList.begin(), restoreKeyList.end(), keyword) != restoreKeyList.end()) return;
+  restoreKeyList.push_back(keyword);
+  restoreDict[keyword] = value;
+}
+
+// ---- Batch operations set the flag for their whole run ----
+
+class RVSLMgr::CollectiveChange {
+ public:
+  explicit CollectiveChange(RVSLMgr& mgr) : mgr_(mgr), previous_(mgr._isCollectiveChange) {
+    mgr_._isCollectiveChange = true;
+  }
+  ~CollectiveChange() { mgr_._isCollectiveChange = previous_; }
+  CollectiveChange(const CollectiveChange&) = delete;
+  CollectiveChange& operator=(const CollectiveChange&) = delete;
+
+ private:
+  RVSLMgr& mgr_;
+  bool previous_;
+};
+
+RVSLMgr::RVSLMgr() = default;
+
+RVSLMgr::~RVSLMgr() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
+// ---- Registration ----
+
+void RVSLMgr::addControl(const std::shared_ptr<RVSLUI>& control) {
+  if (!control) return;
+  const std::optional<std::string> keyword = control->mainKeyword();
+  if (!keyword || keyword->empty()) return;
+  ControlList& controls = mainKeywordAndControls[*keyword];
+  if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
+  for (const auto& child : control->childControls()) addControl(child);
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.removeObserver(this, *keyword);
+  center.addObserver(this, *keyword, nullptr,
+                     [this](const platform::Notification& n) { validateMainKeyword(n); });
+}
+
+void RVSLMgr::setPdeResourcePath(const std::string& path) {
+  if (pdeResourcePath || path.empty()) return;
+  pdeResourcePath = path;
+}
+
+const RVSLMgr::ControlList* RVSLMgr::controlsOf(std::string_view keyword) const {
+  auto it = mainKeywordAndControls.find(keyword);
+  if (it == mainKeywordAndControls.end() || it->second.empty()) return nullptr;
+  return &it->second;
+}
+
+std::shared_ptr<RVSLUI> RVSLMgr::firstControl(std::string_view keyword) const {
+  const ControlList* controls = controlsOf(keyword);
+  return controls ? controls->front() : nullptr;
+}
+
+// ---- Values ----
+
+std::optional<std::string> RVSLMgr::getStringValue(std::string_view keyword) {
+  auto first = firstControl(keyword);
+  return first ? first->getStringValue() : std::nullopt;
+}
+
+void RVSLMgr::setStringValue(std::string_view keyword, const std::optional<std::string>& value) {
+  const ControlList* controls = controlsOf(keyword);
+  if (!controls) return;
+  for (const auto& control : ControlList(*controls)) control->setStringValue(value);
+}
+
+void RVSLMgr::updateOldValue(std::string_view keyword) {
+  const ControlList* controls = controlsOf(keyword);
+  if (!controls) return;
+  for (const auto& control : ControlList(*controls)) control->updateOldValue();
+}
+
+Dictionary RVSLMgr::getAllValueDictionary() {
+  Dictionary values;
+  for (const auto& [keyword, controls] : mainKeywordAndControls) {
+    if (controls.empty()) continue;
+    RVSLUI& first = *controls.front();
+    if (const auto& unsupported = first.getUnsportValue()) {
+      values[keyword] = Value(*unsupported);
+      continue;
+    }
+    values[keyword] = Value(first.getStringValue().value_or(""));
+  }
+  return values;
+}
+
+// ---- Batch operations ----
+
+std::string RVSLMgr::backupSettings() { return backupSettings(std::time(nullptr)); }
+
+std::string RVSLMgr::backupSettings(std::time_t now) {
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::string name = platform::format(
+      "%04ld-%02ld-%02ldT%02ld:%02ld:%02ld", static_cast<long>(local.tm_year) + 1900,
+      static_cast<long>(local.tm_mon) + 1, static_cast<long>(local.tm_mday), static_cast<long>(local.tm_hour),
+      static_cast<long>(local.tm_min), static_cast<long>(local.tm_sec));
+  backups[name] = getAllValueDictionary();
+  return name;
+}
+
+bool RVSLMgr::restoreSettings(const std::string& name) {
+  auto it = backups.find(name);
+  if (it == backups.end()) {
+    platform::systemLog(platform::format("### ## restoreSettings: no backup named %@", name));
+    return false;
+  }
+  const Dictionary values = it->second;
+  {
+    CollectiveChange batch(*this);
+    for (const auto& [keyword, value] : values) setStringValue(keyword, scalarText(value));
+  }
+  backups.erase(name);
+  return true;
+}
+
+void RVSLMgr::setDefaults() {
+  CollectiveChange batch(*this);
+  // Each default is announced and processed at once, and processing may
+  // register more controls: walk a copy.
+  const ControlsDictionary controls = mainKeywordAndControls;
+  for (const auto& [keyword, list] : controls)
+    for (const auto& control : list) control->setDefault();
+}
+
+void RVSLMgr::setSettings(const Dictionary& settings) {
+  CollectiveChange batch(*this);
+  std::vector<std::string> keys;
+  keys.reserve(settings.size());
+  for (const auto& [keyword, value] : settings) {
+    keys.push_back(keyword);
+    auto text = scalarText(value);
+    if (!text) {
+      platform::systemLog(platform::format(
+          "### ## setSettings: the value of %@ is not a text, a number or a boolean", keyword));
+      continue;
+    }
+    setStringValue(keyword, text);
+  }
+  for (const auto& keyword : keys) _validateMainKeyword(keyword, std::nullopt);
+}
+
+// ---- Change processing ----
+
+void RVSLMgr::validateMainKeyword(const platform::Notification& notification) {
+  std::optional<std::string> option;
+  if (const Value* parameter = platform::dictFind(notification.userInfo, kParamaterKey))
+    option = scalarText(*parameter);
+  _validateMainKeyword(notification.name, option);
+}
+
+void RVSLMgr::_validateMainKeyword(const std::string& keyword,
+                                   const std::optional<std::string>& optionKeyword) {
+  auto first = firstControl(keyword);
+  if (!first) return;
+  if (optionKeyword) first->setStringValue(optionKeyword);
+
+  if (_keywordsInProcess.contains(keyword)) {
+    platform::systemLog(platform::format(
+        "### ## _validateMainKeyword: %@ came back while it is being processed (its rules lead in a circle)",
+        keyword));
+    _returnedKeywords.insert(keyword);
+    return;
+  }
+
+  struct Depth {
+    RVSLMgr& mgr;
+    explicit Depth(RVSLMgr& m) : mgr(m) { ++mgr._processingDepth; }
+    ~Depth() {
+      if (--mgr._processingDepth == 0) {
+        mgr._returnedKeywords.clear();
+        mgr._recheckedValues.clear();
+      }
+    }
+  } depth(*this);
+
+  _processMainKeyword(keyword);
+  // A keyword that came back changed has a value no check has seen: check it
+  // now, once per value in this cascade, so that a circle of values ends.
+  while (_returnedKeywords.erase(keyword)) {
+    auto control = firstControl(keyword);
+    const std::optional<std::string> value = control->getStringValue();
+    if (!value || value == control->getOldValue()) break;
+    if (!_recheckedValues.emplace(keyword, *value).second) break;
+    _processMainKeyword(keyword);
+  }
+}
+
+void RVSLMgr::_processMainKeyword(const std::string& keyword) {
+  bool accepted = false;
+  {
+    struct InProcess {
+      RVSLMgr& mgr;
+      const std::string& keyword;
+      InProcess(RVSLMgr& m, const std::string& k) : mgr(m), keyword(k) { mgr._keywordsInProcess.insert(k); }
+      ~InProcess() { mgr._keywordsInProcess.erase(keyword); }
+    } inProcess(*this, keyword);
+
+    NotificationNames touched;
+    if (!validateUnrestorableConflict(keyword, touched)) {
+      conditionSetting(keyword, touched);
+    } else {
+      accepted = validateAfterChange(keyword, touched);
+      conditionSetting(keyword, touched);
+      if (accepted) {
+        hideSetting(keyword, touched);
+        cooperate(keyword, touched);
+        updateOldValue(keyword);
+      }
+    }
+    postNotificationNames(touched);
+  }
+  if (accepted)
+    platform::NotificationCenter::defaultCenter().post(
+        std::string(kValueChangFinishedPrefix) + keyword, nullptr,
+        Dictionary{{kIsCollectiveChangeKey, Value(platform::boolText(_isCollectiveChange))}});
+}
+
+void RVSLMgr::postNotificationNames(const NotificationNames& notificationNames) {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (const auto& name : notificationNames) center.post(name);
+}
+
+bool RVSLMgr::validateUnrestorableConflict(const std::string& keyword, NotificationNames&) {
+  auto first = firstControl(keyword);
+  if (!first) return true;
+  const std::optional<std::string> value = first->getStringValue();
+  if (!value) return true;
+  std::optional<std::string> oldValue = first->getOldValue();
+  if (oldValue) {
+    if (*value == *oldValue) return false;
+  } else {
+    oldValue = first->getDefault();
+  }
+
+  const Dictionary* own = first->getUnrestorableConflictDictionary();
+  if (!own) return true;
+  std::optional<RVSLConflictInfo> info;
+  for (const auto& [pattern, level2] : *own) {
+    if (isMessageKey(pattern)) continue;
+    const int type = conflictedType(pattern, *value);
+    const Dictionary* dictionary = level2.dictionaryIf();
+    if (!type || !dictionary) continue;
+    info = findUnrestorableConflictInfo(*dictionary, type, conflictedValue(pattern, *value));
+    if (info) break;
+  }
+  if (!info) return true;
+  copyMessageKeys(*own, *info);
+
+  const std::string label = changedControlLabel(*first);
+  const std::string selfText = valueText(*first, info->conflictedTypeSelf, info->conflictedValueSelf);
+  std::string message =
+      info->title ? localized(*info->title) + platform::format(localized(kTitleLine), label, selfText)
+                  : platform::format(localized(kCannotBeSetAtTheSameTime), label, selfText);
+  appendConflictedLines(message, *info);
+  message += "\r";
+  if (info->message)
+    message += localized(*info->message);
+  else
+    message += localized(kReturnsToTheSetting) +
+               platform::format(localized(kTitleLine), label,
+                                oldValue ? optionText(*first, *oldValue) : std::string());
+
+  _alertDialogMessage(message, localized(kOK), std::nullopt);
+  setStringValue(keyword, oldValue);
+  return false;
+}
+
+bool RVSLMgr::validateAfterChange(const std::string& keyword, NotificationNames& notificationNames) {
+  auto first = firstControl(keyword);
+  if (!first) return true;
+  const std::optional<std::string> value = first->getStringValue();
+  if (!value) return true;
+  std::optional<std::string> oldValue = first->getOldValue();
+  if (oldValue) {
+    if (*value == *oldValue) return false;
+  } else {
+    oldValue = first->getDefault();
+  }
+
+  const std::string label = changedControlLabel(*first);
+  std::string message;
+  std::optional<RVSLConflictInfo> info;
+  if (!_isCollectiveChange) info = conflictInfo(keyword, std::string(RVSLValuePattern::kAll));
+  if (info) {
+    message = platform::format(localized(kInOrderToChange), label);
+  } else {
+    info = conflictInfo(keyword, *value);
+    if (!info) return true;
+    message = platform::format(localized(kCannotBeSetAtTheSameTime), label,
+                               valueText(*first, info->conflictedTypeSelf, info->conflictedValueSelf));
+    appendConflictedLines(message, *info);
+    message += localized(kToEnableTheSelection);
+  }
+  appendRestoreLines(message, *info);
+
+  const long answer = _alertDialogMessage(message, localized(kYes), localized(kNo));
+  if (answer == platform::ui::kAlertFirstButtonReturn) {
+    applyRestore(*info, notificationNames);
+    return true;
+  }
+  if (answer == platform::ui::kAlertSecondButtonReturn) {
+    setStringValue(keyword, oldValue);
+    return false;
+  }
+  return true;
+}
+
+void RVSLMgr::conditionSetting(const std::string& keyword, NotificationNames& notificationNames) {
+  auto first = firstControl(keyword);
+  if (!first) return;
+  const std::optional<std::string> value = first->getStringValue();
+  if (!value) return;
+
+  // Enabling a pop-up's items may announce its new value, and that runs its
+  // whole processing here: work on copies of the rules.
+  if (const Dictionary* logicalSum = first->getLogicalSumConditionDictionary())
+    if (const Value* entry = platform::dictFind(*logicalSum, *value); entry && entry->isDictionary()) {
+      const Dictionary settings = entry->asDictionary();
+      for (const auto& [target, enabled] : settings) {
+        if (const ControlList* controls = controlsOf(target))
+          for (const auto& control : ControlList(*controls))
+            control->setEnabledPositively(enabled.boolValue(), keyword);
+        addName(notificationNames, target);
+      }
+    }
+
+  const Dictionary* condition = first->getConditionDictionary();
+  if (!condition) return;
+  const bool spread = first->getSpreadValue();
+  const Value* entry = platform::dictFind(*condition, *value);
+  if (!entry || !entry->isDictionary()) return;
+  const Dictionary settings = entry->asDictionary();
+  for (const auto& [target, setting] : settings) {
+    const ControlList* controls = controlsOf(target);
+    if (!controls) continue;
+    for (const auto& control : ControlList(*controls)) {
+      if (const Dictionary* items = setting.dictionaryIf()) {
+        if (first->isEnabled()) {
+          control->setEnabled(true, keyword);
+          control->setEnabledByDictionary(*items);
+        } else {
+          control->setEnabled(false, keyword);
+        }
+      } else if (setting.boolValue()) {
+        // Without spread a disabled control disables what it governs.
+        control->setEnabled(spread ? true : first->isEnabled(), keyword);
+      } else {
+        control->setEnabled(false, keyword);
+      }
+    }
+  }
+  if (first->isEnabled())
+    for (const auto& [target, setting] : settings) addName(notificationNames, target);
+}
+
+void RVSLMgr::hideSetting(const std::string& keyword, NotificationNames& notificationNames) {
+  auto first = firstControl(keyword);
+  if (!first) return;
+  const std::optional<std::string> value = first->getStringValue();
+  const Dictionary* hide = first->getHideDictionary();
+  if (!value || !hide) return;
+  const Value* entry = platform::dictFind(*hide, *value);
+  if (!entry || !entry->isDictionary()) return;
+  const Dictionary settings = entry->asDictionary();
+  for (const auto& [target, hidden] : settings) {
+    if (const ControlList* controls = controlsOf(target))
+      for (const auto& control : ControlList(*controls)) control->setHidden(hidden.boolValue());
+    addName(notificationNames, target);
+  }
+}
+
+void RVSLMgr::cooperate(const std::string& keyword, NotificationNames& notificationNames) {
+  auto first = firstControl(keyword);
+  if (!first) return;
+  const std::optional<std::string> value = first->getStringValue();
+  const Dictionary* cooperation = first->getCooperationDictionary();
+  if (!value || !cooperation) return;
+  const Value* entry = platform::dictFind(*cooperation, *value);
+  if (!entry || !entry->isDictionary()) return;
+  const Dictionary settings = entry->asDictionary();
+  for (const auto& [target, forced] : settings) {
+    const std::optional<std::string> text = scalarText(forced);
+    if (!text) continue;
+    setStringValue(target, text);
+    addName(notificationNames, target);
+  }
+}
+
+void RVSLMgr::applyRestore(const RVSLConflictInfo& info, NotificationNames& notificationNames) {
+  for (const auto& target : info.restoreKeyList) {
+    if (!controlsOf(target)) continue;
+    auto value = info.restoreDict.find(target);
+    setStringValue(target, value->second);
+    addName(notificationNames, target);
+    cooperate(target, notificationNames);
+  }
+}
+
+bool RVSLMgr::validateBeforeChange(const std::string& keyword, const std::string& valueIf,
+                                   const std::optional<std::string>& name) {
+  const std::optional<RVSLConflictInfo> info = conflictInfo(keyword, valueIf);
+  if (!info) return true;
+  auto first = firstControl(keyword);
+  const std::string subject = localized(name ? *name : first->mainKeywordText());
+  std::string message = platform::format(localized(kCannotBeSetWhen), subject);
+  appendConflictedLines(message, *info);
+  message += localized(kChangeToTheFollowing);
+  appendRestoreLines(message, *info);
+  if (_alertDialogMessage(message, localized(kYes), localized(kNo)) != platform::ui::kAlertFirstButtonReturn)
+    return false;
+  NotificationNames touched;
+  applyRestore(*info, touched);
+  postNotificationNames(touched);
+  return true;
+}
+
+std::optional<RVSLMgr::NotificationNames> RVSLMgr::setStringValueWithRestoreConfliction(
+    const std::string& keyword, const std::string& value) {
+  const std::optional<RVSLConflictInfo> info = conflictInfo(keyword, value);
+  NotificationNames touched;
+  if (info) applyRestore(*info, touched);
+  setStringValue(keyword, value);
+  if (!info) return std::nullopt;
+  return touched;
+}
+
+// ---- Matching ----
+
+int RVSLMgr::conflictedType(std::string_view pattern, std::string_view value) {
+  const bool less = pattern.starts_with(RVSLValuePattern::kLessPrefix);
+  if (less || pattern.starts_with(RVSLValuePattern::kGreaterPrefix)) {
+    if (!RVSLValuePattern::matches(pattern, value)) return RVSLConflictInfo::kNoMatch;
+    return less ? RVSLConflictInfo::kLess : RVSLConflictInfo::kGreater;
+  }
+  return pattern == value ? RVSLConflictInfo::kEqual : RVSLConflictInfo::kNoMatch;
+}
+
+std::string RVSLMgr::conflictedValue(std::string_view pattern, std::string_view value) {
+  switch (conflictedType(pattern, value)) {
+    case RVSLConflictInfo::kLess:
+      return std::string(pattern.substr(RVSLValuePattern::kLessPrefix.size()));
+    case RVSLConflictInfo::kGreater:
+      return std::string(pattern.substr(RVSLValuePattern::kGreaterPrefix.size()));
+    default:
+      return {};
+  }
+}
+
+std::optional<RVSLConflictInfo> RVSLMgr::conflictInfo(const std::string& keyword, const std::string& value) {
+  auto first = firstControl(keyword);
+  if (!first) return std::nullopt;
+  const Dictionary* own = first->getConflictDictionary();
+  if (!own) return std::nullopt;
+  for (const auto& [pattern, level2] : *own) {
+    const int type = conflictedType(pattern, value);
+    const Dictionary* dictionary = level2.dictionaryIf();
+    if (!type || !dictionary) continue;
+    if (auto info = findConflictInfo(*dictionary, type, conflictedValue(pattern, value))) return info;
+  }
+  return std::nullopt;
+}
+
+std::optional<RVSLConflictInfo> RVSLMgr::findConflictInfo(const Dictionary& level2, int conflictedTypeSelf,
+                                                          const std::string& conflictedValueSelf) {
+  std::optional<RVSLConflictInfo> record;
+  for (const auto& [other, level3Value] : level2) {
+    auto control = firstControl(other);
+    const Dictionary* level3 = level3Value.dictionaryIf();
+    if (!control || !level3) continue;
+    const std::optional<std::string> current = control->getStringValue();
+    if (!current) continue;
+    const Value* entryValue = nullptr;
+    int type = RVSLConflictInfo::kNoMatch;
+    std::string threshold;
+    for (const auto& [pattern, entry] : *level3) {
+      type = conflictedType(pattern, *current);
+      if (type) {
+        entryValue = &entry;
+        threshold = conflictedValue(pattern, *current);
+        break;
+      }
+    }
+    const Dictionary* entry = entryValue ? entryValue->dictionaryIf() : nullptr;
+    if (!entry) continue;
+
+    if (const Value* restore = platform::dictFind(*entry, kRestoreKey)) {
+      if (!record) record = newRecord(conflictedTypeSelf, conflictedValueSelf);
+      if (const Dictionary* several = restore->dictionaryIf()) {
+        for (const auto& [target, value] : *several)
+          if (auto text = scalarText(value)) record->addRestore(target, *text);
+      } else if (auto text = scalarText(*restore)) {
+        record->addRestore(other, *text);
+      }
+    } else {
+      // A further level: the conflict holds only if its conditions hold too.
+      std::optional<RVSLConflictInfo> deeper =
+          findConflictInfo(*entry, conflictedTypeSelf, conflictedValueSelf);
+      if (!deeper) continue;
+      if (!record) {
+        record = std::move(deeper);
+      } else {
+        for (const auto& keyword : deeper->conflictedKeyList)
+          record->addConflicted(keyword, deeper->conflictedTypeOthersDict[keyword],
+                                deeper->conflictedValueOthersDict[keyword]);
+        for (const auto& keyword : deeper->restoreKeyList)
+          record->addRestore(keyword, deeper->restoreDict[keyword]);
+      }
+    }
+    record->addConflicted(other, type, threshold);
+  }
+  return record;
+}
+
+std::optional<RVSLConflictInfo> RVSLMgr::findUnrestorableConflictInfo(
+    const Dictionary& level2, int conflictedTypeSelf, const std::string& conflictedValueSelf) {
+  if (!isInitializedNetworkData()) return std::nullopt;
+  for (const auto& [other, level3Value] : level2) {
+    if (isMessageKey(other)) continue;
+    auto control = firstControl(other);
+    const Dictionary* level3 = level3Value.dictionaryIf();
+    if (!control || !level3) continue;
+    const std::optional<std::string> current = control->getStringValue();
+    if (!current) continue;
+    const Value* entryValue = nullptr;
+    int type = RVSLConflictInfo::kNoMatch;
+    std::string threshold;
+    for (const auto& [pattern, entry] : *level3) {
+      if (isMessageKey(pattern)) continue;
+      type = conflictedType(pattern, *current);
+      if (type) {
+        entryValue = &entry;
+        threshold = conflictedValue(pattern, *current);
+        break;
+      }
+    }
+    if (!entryValue) continue;
+
+    std::optional<RVSLConflictInfo> record;
+    const Dictionary* entry = entryValue->dictionaryIf();
+    if (entry && hasKeysOtherThanMessageKeys(*entry)) {
+      record = findUnrestorableConflictInfo(*entry, conflictedTypeSelf, conflictedValueSelf);
+      if (!record) continue;
+    } else {
+      record = newRecord(conflictedTypeSelf, conflictedValueSelf);
+      if (entry) copyMessageKeys(*entry, *record);
+    }
+    // The outer a dictionary, the more its texts count.
+    copyMessageKeys(*level3, *record);
+    copyMessageKeys(level2, *record);
+    record->addConflicted(other, type, threshold);
+    return record;
+  }
+  return std::nullopt;
+}
+
+bool RVSLMgr::isInitializedNetworkData() {
+  auto manager = PanePlugInMgr::existingInstance();
+  return manager && manager->isInitializedNetworkData();
+}
+
+// ---- Alerts ----
+
+long RVSLMgr::_alertDialogMessage(const std::string& message, const std::optional<std::string>& button1,
+                                  const std::optional<std::string>& button2) {
+  platform::ui::Alert alert;
+  alert.setMessageText(message);
+  if (button1) alert.addButtonWithTitle(*button1);
+  if (button2) alert.addButtonWithTitle(*button2);
+  return alert.runModal();
+}
+
+std::string RVSLMgr::localized(std::string_view key) {
+  if (!_pdeBundleLooked && pdeResourcePath) {
+    _pdeBundleLooked = true;
+    // The path is the plug-in's resource folder; its table belongs to the
+    // bundle around it.
+    std::string path = *pdeResourcePath;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.ends_with(kResourcesSuffix)) path.resize(path.size() - kResourcesSuffix.size());
+    _pdeBundle = platform::Bundle::bundleWithPath(path);
+  }
+  return RVSLControlDescription::localizedUIString(_pdeBundle.get(), key);
+}
+
+std::string RVSLMgr::changedControlLabel(RVSLUI& control) { return localized(control.mainKeywordText()); }
+
+namespace {
+
+bool isMaskedEntry(const RVSLUI& control) {
+  return control.controlDescription().controlType().starts_with("SecureTextField");
+}
+
+}  // namespace
+
+std::string RVSLMgr::valueText(RVSLUI& control, int type, const std::string& threshold) {
+  if (type == RVSLConflictInfo::kLess) return platform::format(localized(kLessThan), threshold);
+  if (type == RVSLConflictInfo::kGreater) return platform::format(localized(kMoreThan), threshold);
+  if (auto selected = control.getSelectedOptionText()) return localized(*selected);
+  // Kinds without a selection text (sliders, dates) show their value; a
+  // password never appears in a message.
+  if (isMaskedEntry(control)) return {};
+  return control.getValue().value_or("");
+}
+
+std::string RVSLMgr::optionText(RVSLUI& control, const std::string& value) {
+  if (auto text = control.getOptionText(value)) return localized(*text);
+  if (isMaskedEntry(control)) return {};
+  return value;
+}
+
+std::string RVSLMgr::line(const std::string& label, const std::string& text) {
+  return platform::format(localized(kLine), label, text);
+}
+
+void RVSLMgr::appendConflictedLines(std::string& message, const RVSLConflictInfo& info) {
+  for (const auto& keyword : info.conflictedKeyList) {
+    auto control = firstControl(keyword);
+    if (!control) continue;
+    auto type = info.conflictedTypeOthersDict.find(keyword);
+    auto threshold = info.conflictedValueOthersDict.find(keyword);
+    message += line(control->mainKeywordText(),
+                    valueText(*control, type == info.conflictedTypeOthersDict.end() ? 0 : type->second,
+                              threshold == info.conflictedValueOthersDict.end() ? "" : threshold->second));
+  }
+}
+
+void RVSLMgr::appendRestoreLines(std::string& message, const RVSLConflictInfo& info) {
+  for (const auto& keyword : info.restoreKeyList) {
+    auto control = firstControl(keyword);
+    if (!control) continue;
+    message += line(control->mainKeywordText(), optionText(*control, info.restoreDict.find(keyword)->second));
+  }
+}
+
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,0 +1,224 @@
+// How a change travels: enabling, logical-sum enabling, hiding and forced
+// values, the order in which touched keywords are processed, and rules that
+// lead in a circle.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+#include "rvsl/RVSLMgrFixture.h"
+
+using namespace rvslmgrtest;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::SizeIs;
+
+namespace {
+
+using EngineRules = RVSLMgrTest;
+using EngineCircles = RVSLMgrTest;
+
+TEST_F(EngineRules, ConditionsFollowTheGoverningControl) {
+  Dictionary mode = popup("Mode", {"Off", "On"});
+  mode["condition"] = dict({{"On", dict({{"A", Value(true)},
+                                         {"B", Value(false)},
+                                         {"C", dict({{"x", Value(true)}, {"y", Value(false)}})}})}});
+  Dictionary spread = popup("Spread", {"Off", "On"}, {{"isEnableSpread", Value(true)}});
+  spread["condition"] = dict({{"On", dict({{"D", Value(true)}})}});
+  auto governing = add(mode);
+  auto spreading = add(spread);
+  auto a = add(popup("A", {"Off", "On"}));
+  auto b = add(popup("B", {"Off", "On"}));
+  auto c = add(popup("C", {"x", "y", "z"}));
+  auto d = add(popup("D", {"Off", "On"}));
+  c->setStringValue("y");
+  a->setEnabled(false, "Mode");
+  settle();
+  recorder.clear();
+
+  choose(*governing, "On");
+  EXPECT_TRUE(a->isEnabled());
+  EXPECT_FALSE(b->isEnabled());
+  EXPECT_TRUE(c->isEnabled());
+  EXPECT_TRUE(c->popupButton->isItemEnabledAtIndex(0));
+  EXPECT_FALSE(c->popupButton->isItemEnabledAtIndex(1));
+  EXPECT_FALSE(c->popupButton->isItemEnabledAtIndex(2));
+  // C's disabled selection moved to its first enabled item and was processed
+  // at once; then the touched keywords followed.
+  EXPECT_EQ(c->getValue(), "x");
+  EXPECT_THAT(recorder.names(),
+              ElementsAre("Mode", "C", "ValueChangFinished_C", "A", "B", "C", "ValueChangFinished_Mode"));
+
+  // A disabled control disables what it governs and touches nothing;
+  // with spread it enables it regardless.
+  governing->setEnabled(false, "Other");
+  spreading->setEnabled(false, "Other");
+  recorder.clear();
+  platform::NotificationCenter::defaultCenter().post("Mode");
+  EXPECT_FALSE(a->isEnabled());
+  EXPECT_FALSE(c->isEnabled());
+  choose(*spreading, "On");
+  EXPECT_TRUE(d->isEnabled());
+  EXPECT_THAT(recorder.names(), ElementsAre("Mode", "Spread", "ValueChangFinished_Spread"));
+}
+
+TEST_F(EngineRules, ALogicalSumEnablesWhileAnySourceEnables) {
+  Dictionary rules = popup("S1", {"Off", "On"});
+  rules["logical_sum_condition"] = dict(
+      {{"On", dict({{"T", Value(true)}})}, {"Off", dict({{"T", Value(false)}, {"Ghost", Value(false)}})}});
+  auto s1 = add(rules);
+  rules["mainKeyword"] = Value("S2");
+  rules["text"] = Value("S2");
+  auto s2 = add(rules);
+  auto target = add(popup("T", {"Off", "On"}));
+  settle();
+  recorder.clear();
+
+  choose(*s1, "On");
+  choose(*s2, "On");
+  choose(*s1, "Off");
+  EXPECT_TRUE(target->isEnabled());
+  choose(*s2, "Off");
+  EXPECT_FALSE(target->isEnabled());
+  // Every keyword of the entry is touched, registered or not.
+  EXPECT_THAT(
+      recorder.names(),
+      ElementsAre("S1", "T", "ValueChangFinished_S1", "S2", "T", "ValueChangFinished_S2", "S1", "Ghost", "T",
+                  "ValueChangFinished_S1", "S2", "Ghost", "T", "ValueChangFinished_S2"));
+}
+
+TEST_F(EngineRules, HideRulesApplyOnlyToAcceptedChanges) {
+  Dictionary rules = popup("Mode", {"Off", "On"});
+  rules["hide"] = dict({{"On", dict({{"A", Value(true)}})}, {"Off", dict({{"A", Value(false)}})}});
+  rules["conflict"] = dict({{"On", dict({{"B", dict({{"On", dict({{"restore", Value("Off")}})}})}})}});
+  auto mode = add(rules);
+  auto a = add(popup("A", {"Off", "On"}));
+  auto b = add(popup("B", {"Off", "On"}));
+  b->setStringValue("On");
+  settle();
+  recorder.clear();
+
+  user.answerAlert(kNo);
+  choose(*mode, "On");
+  EXPECT_FALSE(a->isHidden());
+  b->setStringValue("Off");
+  choose(*mode, "On");
+  EXPECT_TRUE(a->isHidden());
+  EXPECT_TRUE(a->popupButton->isHidden());
+  choose(*mode, "Off");
+  EXPECT_FALSE(a->isHidden());
+  EXPECT_THAT(recorder.names(), ElementsAre("Mode", "Mode", "A", "ValueChangFinished_Mode", "Mode", "A",
+                                            "ValueChangFinished_Mode"));
+}
+
+TEST_F(EngineRules, TouchedKeywordsArePostedOnceEachAndProcessedDepthFirst) {
+  Dictionary a = popup("A", {"Off", "On"});
+  a["condition"] = dict({{"On", dict({{"B", Value(true)}})}});
+  a["cooperation"] = dict({{"On", dict({{"B", Value("On")}, {"C", Value("On")}})}});
+  Dictionary b = popup("B", {"Off", "On"});
+  b["cooperation"] = dict({{"On", dict({{"D", Value("On")}})}});
+  auto first = add(a);
+  auto second = add(b);
+  auto third = add(popup("C", {"Off", "On"}));
+  auto fourth = add(popup("D", {"Off", "On"}));
+  settle();
+  recorder.clear();
+
+  choose(*first, "On");
+  EXPECT_EQ(second->getValue(), "On");
+  EXPECT_EQ(third->getValue(), "On");
+  EXPECT_EQ(fourth->getValue(), "On");
+  EXPECT_THAT(recorder.names(), ElementsAre("A", "B", "D", "ValueChangFinished_D", "ValueChangFinished_B",
+                                            "C", "ValueChangFinished_C", "ValueChangFinished_A"));
+  EXPECT_THAT(alerts(), IsEmpty());
+}
+
+TEST_F(EngineCircles, AnAcyclicDiamondIsProcessedAsOftenAsItIsTouched) {
+  Dictionary a = popup("A", {"Off", "On"});
+  a["condition"] = dict({{"On", dict({{"B", Value(true)}, {"C", Value(true)}})}});
+  Dictionary b = popup("B", {"Off", "On"});
+  b["condition"] = dict({{"Off", dict({{"C", Value(true)}})}});
+  auto first = add(a);
+  add(b);
+  add(popup("C", {"Off", "On"}));
+  settle();
+  recorder.clear();
+  platform::LogCapture log;
+
+  choose(*first, "On");
+  EXPECT_THAT(recorder.names(), ElementsAre("A", "B", "C", "C", "ValueChangFinished_A"));
+  EXPECT_THAT(log.lines(), IsEmpty());
+}
+
+TEST_F(EngineCircles, ConditionsLeadingInACircleEnd) {
+  Dictionary a = popup("A", {"Off", "On"});
+  a["condition"] = dict({{"On", dict({{"B", Value(true)}})}});
+  Dictionary b = popup("B", {"Off", "On"});
+  b["condition"] = dict({{"Off", dict({{"A", Value(true)}})}});
+  Dictionary self = popup("Self", {"Off", "On"});
+  self["condition"] = dict({{"On", dict({{"Self", Value(true)}})}});
+  auto first = add(a);
+  add(b);
+  auto loop = add(self);
+  settle();
+  recorder.clear();
+  platform::LogCapture log;
+
+  choose(*first, "On");
+  EXPECT_THAT(recorder.names(), ElementsAre("A", "B", "A", "ValueChangFinished_A"));
+  choose(*loop, "On");
+  EXPECT_THAT(
+      log.lines(),
+      ElementsAre(
+          "### ## _validateMainKeyword: A came back while it is being processed (its rules lead in a circle)",
+          "### ## _validateMainKeyword: Self came back while it is being processed (its rules lead in a "
+          "circle)"));
+  EXPECT_EQ(loop->getOldValue(), "On");
+}
+
+TEST_F(EngineCircles, AValueChangedOnTheWayRoundIsCheckedOnceTheFirstProcessingEnds) {
+  Dictionary a = popup("A", {"Off", "On", "Both"});
+  a["cooperation"] = dict({{"On", dict({{"B", Value("On")}})}});
+  a["conflict"] = dict({{"Both", dict({{"Paper", dict({{"Thick", dict({{"restore", Value("Plain")}})}})}})}});
+  Dictionary b = popup("B", {"Off", "On"});
+  b["cooperation"] = dict({{"On", dict({{"A", Value("Both")}})}});
+  auto first = add(a);
+  add(b);
+  auto paper = add(popup("Paper", {"Plain", "Thick"}));
+  paper->setStringValue("Thick");
+  settle();
+  recorder.clear();
+
+  user.answerAlert(kYes);
+  choose(*first, "On");
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(alerts()[0].messageText,
+            "The following properties cannot be set at the same time.\r[A]:[Both]\r[Paper]:[Thick]\r"
+            "\rDo you want to change to the following settings to enable the selection?\r[Paper]:[Plain]\r");
+  EXPECT_EQ(first->getValue(), "Both");
+  EXPECT_EQ(first->getOldValue(), "Both");
+  EXPECT_EQ(paper->getValue(), "Plain");
+  EXPECT_THAT(recorder.names(), ElementsAre("A", "B", "A", "ValueChangFinished_B", "ValueChangFinished_A",
+                                            "Paper", "ValueChangFinished_Paper", "ValueChangFinished_A"));
+}
+
+TEST_F(EngineCircles, ValuesThatKeepChangingRoundACircleEnd) {
+  Dictionary a = popup("A", {"Off", "On", "Both"});
+  a["cooperation"] = dict({{"On", dict({{"B", Value("X")}})}, {"Both", dict({{"B", Value("Y")}})}});
+  Dictionary b = popup("B", {"Off", "X", "Y"});
+  b["cooperation"] = dict({{"X", dict({{"A", Value("Both")}})}, {"Y", dict({{"A", Value("On")}})}});
+  auto first = add(a);
+  add(b);
+  settle();
+  platform::LogCapture log;
+
+  choose(*first, "On");
+  EXPECT_THAT(log.lines(), Not(IsEmpty()));
+  EXPECT_THAT(log.lines(), SizeIs(::testing::Le(4u)));
+  EXPECT_THAT(log.lines(), Each(::testing::HasSubstr("A came back")));
+  EXPECT_FALSE(mgr.isCollectiveChange());
+}
+
+}  // namespace
