@@ -16,7 +16,23 @@ ObservationToken NotificationCenter::addObserver(const void* observer, std::opti
   auto observation = std::make_shared<Observation>(
       Observation{nextId_++, observer, std::move(name), sender, std::move(callback)});
   observations_.push_back(observation);
+  if (observation->name)
+    byName_[*observation->name].push_back(observation);
+  else
+    everyName_.push_back(observation);
   return ObservationToken{observation->id};
+}
+
+void NotificationCenter::unlink(const std::shared_ptr<Observation>& observation) {
+  observation->removed = true;
+  List* list = &everyName_;
+  if (observation->name) {
+    auto it = byName_.find(*observation->name);
+    if (it == byName_.end()) return;
+    list = &it->second;
+  }
+  std::erase(*list, observation);
+  if (observation->name && list->empty()) byName_.erase(*observation->name);
 }
 
 void NotificationCenter::removeObserver(ObservationToken token) {
@@ -26,7 +42,7 @@ void NotificationCenter::removeObserver(ObservationToken token) {
   // keeps it from calling an observation removed after the snapshot was taken.
   std::erase_if(observations_, [&](const std::shared_ptr<Observation>& o) {
     if (o->id != token.id) return false;
-    o->removed = true;
+    unlink(o);
     return true;
   });
 }
@@ -38,7 +54,7 @@ void NotificationCenter::removeObserver(const void* observer, const std::optiona
     if (o->observer != observer) return false;
     if (name && o->name != name) return false;
     if (sender && o->sender != sender) return false;
-    o->removed = true;
+    unlink(o);
     return true;
   });
 }
@@ -47,9 +63,15 @@ void NotificationCenter::post(const Notification& notification) {
   std::vector<std::shared_ptr<Observation>> snapshot;
   {
     std::lock_guard lock(mutex_);
-    snapshot.reserve(observations_.size());
-    for (const auto& o : observations_) {
-      if (o->name && *o->name != notification.name) continue;
+    static const List none;
+    auto named = byName_.find(notification.name);
+    const List& forName = named == byName_.end() ? none : named->second;
+    snapshot.reserve(forName.size() + everyName_.size());
+    // Both lists are in the order of addition: merge them by id to keep it.
+    auto a = forName.cbegin();
+    auto b = everyName_.cbegin();
+    while (a != forName.cend() || b != everyName_.cend()) {
+      const auto& o = (b == everyName_.cend() || (a != forName.cend() && (*a)->id < (*b)->id)) ? *a++ : *b++;
       if (o->sender && o->sender != notification.object) continue;
       snapshot.push_back(o);
     }

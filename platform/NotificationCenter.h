@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Value.h"
@@ -75,7 +76,15 @@ class NotificationCenter {
 
   mutable std::mutex mutex_;
   std::uint64_t nextId_ = 1;
-  std::vector<std::shared_ptr<Observation>> observations_;
+  using List = std::vector<std::shared_ptr<Observation>>;
+  void unlink(const std::shared_ptr<Observation>& observation);
+
+  // Every observation in the order it was added, and the same observations
+  // indexed by the name they observe (those of every name on their own), so
+  // that a post looks only at the observations it may concern.
+  List observations_;
+  std::unordered_map<std::string, List> byName_;
+  List everyName_;
 };
 
 }  // namespace platform
