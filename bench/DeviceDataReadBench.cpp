@@ -2,6 +2,7 @@
 // created: 18 lists from the PPD, Base64, inflate and property-list parsing.
 #include <benchmark/benchmark.h>
 
+#include "Common/WebService/PrintService/WebServiceClient.h"
 #include "entry/KvmoPDEByCocoa.h"
 #include "platform/PropertyList.h"
 #include "platform/print/PpdHandle.h"
@@ -26,29 +27,11 @@ void BM_ReadFontList(benchmark::State& state) {
 BENCHMARK(BM_ReadFontList);
 
 void BM_ReadAllLists(benchmark::State& state) {
-  static const char* names[] = {"CalibFile",
-                                "DeviceLinkFile",
-                                "UserTrcProfile",
-                                "DensityAdjustProfile",
-                                "Font",
-                                "JobResource-IMPOSITION",
-                                "JobResource-NORMALIZER",
-                                "JobResource-TRAPPING",
-                                "JobResource-WATERMARK",
-                                "JobResource-FORM",
-                                "JobResource-PAGENATION",
-                                "JobResource-CUSTOM_NOTE",
-                                "JobResource-NOTE",
-                                "PrePostDevice",
-                                "JobFolder",
-                                "DeviceList",
-                                "FeederInfoList",
-                                "StackerInfoList"};
   ppd_file_t* ppd = samplePpd().get();
   for (auto _ : state) {
-    for (const char* name : names) {
+    for (const std::string& name : WebServiceClient::listNames()) {
       std::size_t size = 0;
-      auto bytes = ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa::ppdxReadData(ppd, name, &size);
+      auto bytes = ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa::ppdxReadData(ppd, name.c_str(), &size);
       if (bytes)
         benchmark::DoNotOptimize(platform::PropertyList::read(std::string_view(bytes->data(), size)));
     }
