@@ -23,7 +23,7 @@
 #include "util/StringEscapeConverter.h"
 
 // libcups marks its PPD interface deprecated; the device data read uses
-// ppdFindAttr on the host's PPD by design.
+// ppdFindAttr on the host's PPD: resource lists live in its data attributes.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 

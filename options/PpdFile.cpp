@@ -5,7 +5,7 @@
 #include <cstring>
 
 // libcups marks its PPD interface deprecated in favour of IPP Everywhere; the
-// plug-in reads PPD files by design, so those warnings are silenced in this
+// plug-in is a PPD-driven print panel, so those warnings are silenced in this
 // file only, around the PPD calls.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -8,13 +8,13 @@ namespace {
 
 bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\''; }
 
-std::string runPrintf(const std::string& spec, auto value) {
+std::string runPrintf(const std::string& conversion, auto value) {
   char buf[128];
-  int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+  int n = std::snprintf(buf, sizeof buf, conversion.c_str(), value);
   if (n < 0) return {};
   if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), conversion.c_str(), value);
   out.resize(static_cast<std::size_t>(n));
   return out;
 }
@@ -104,7 +104,7 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
       precision = pv < 0 ? "" : std::to_string(pv > 9999 ? 9999 : pv);
       if (pv < 0) hasPrecision = false;
     }
-    std::string spec = "%" + flags + width + (hasPrecision ? "." + precision : "");
+    std::string conversion = "%" + flags + width + (hasPrecision ? "." + precision : "");
     const FormatArg* arg = take();
     switch (conv) {
       case '@':
@@ -117,13 +117,13 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
           text = arg->value().asBool() ? "1" : "0";
         else
           text = arg->value().toText();
-        out += runPrintf(spec + "s", text.c_str());
+        out += runPrintf(conversion + "s", text.c_str());
         break;
       }
       case 'd':
       case 'i': {
         long long v = arg ? static_cast<long long>(arg->value().intValue()) : 0;
-        out += runPrintf(spec + "lld", v);
+        out += runPrintf(conversion + "lld", v);
         break;
       }
       case 'u':
@@ -131,13 +131,13 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
       case 'X':
       case 'o': {
         unsigned long long v = arg ? static_cast<unsigned long long>(arg->value().intValue()) : 0;
-        out += runPrintf(spec + "ll" + conv, v);
+        out += runPrintf(conversion + "ll" + conv, v);
         break;
       }
       case 'c':
       case 'C': {
         long long v = arg ? arg->value().intValue() : 0;
-        if (v >= 0 && v < 128) out += runPrintf(spec + "c", static_cast<int>(v));
+        if (v >= 0 && v < 128) out += runPrintf(conversion + "c", static_cast<int>(v));
         break;
       }
       case 'f':
@@ -149,15 +149,15 @@ std::string formatv(const std::string& fmt, const std::vector<FormatArg>& args) 
       case 'a':
       case 'A': {
         double v = arg ? arg->value().doubleValue() : 0.0;
-        out += runPrintf(spec + conv, v);
+        out += runPrintf(conversion + conv, v);
         break;
       }
       case 'p': {
         unsigned long long v = arg ? static_cast<unsigned long long>(arg->value().intValue()) : 0;
         if (v == 0)
-          out += runPrintf(spec + "s", "0x0");
+          out += runPrintf(conversion + "s", "0x0");
         else
-          out += runPrintf(spec + "s", ("0x" + runPrintf(std::string("%llx"), v)).c_str());
+          out += runPrintf(conversion + "s", ("0x" + runPrintf(std::string("%llx"), v)).c_str());
         break;
       }
       default:

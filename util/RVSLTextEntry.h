@@ -1,6 +1,6 @@
 #pragma once
 // What the option entry fields share: RVSLTextField (plain) and
-// RVSLSecureTextField (masked) are one design over two toolkit fields, so the
+// RVSLSecureTextField (masked) behave alike over two toolkit fields, so the
 // checks live here once, over either base.
 //
 // Numeric mode: only numbers of the unit's precision within the range may be
