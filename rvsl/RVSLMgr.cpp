@@ -447,16 +447,23 @@ void RVSLMgr::conditionSetting(const std::string& keyword, NotificationNames& no
     for (const auto& [target, setting] : settings) addName(notificationNames, target);
 }
 
-void RVSLMgr::hideSetting(const std::string& keyword, NotificationNames& notificationNames) {
+std::optional<Dictionary> RVSLMgr::ruleEntryForCurrentValue(const std::string& keyword,
+                                                            const Dictionary* (RVSLUI::*rules)() const) {
   auto first = firstControl(keyword);
-  if (!first) return;
+  if (!first) return std::nullopt;
   const std::optional<std::string> value = first->getStringValue();
-  const Dictionary* hide = first->getHideDictionary();
-  if (!value || !hide) return;
-  const Value* entry = platform::dictFind(*hide, *value);
-  if (!entry || !entry->isDictionary()) return;
-  const Dictionary settings = entry->asDictionary();
-  for (const auto& [target, hidden] : settings) {
+  const Dictionary* dictionary = ((*first).*rules)();
+  if (!value || !dictionary) return std::nullopt;
+  const Value* entry = platform::dictFind(*dictionary, *value);
+  if (!entry || !entry->isDictionary()) return std::nullopt;
+  // A copy: the rules it triggers may rebuild the control that holds it.
+  return entry->asDictionary();
+}
+
+void RVSLMgr::hideSetting(const std::string& keyword, NotificationNames& notificationNames) {
+  auto settings = ruleEntryForCurrentValue(keyword, &RVSLUI::getHideDictionary);
+  if (!settings) return;
+  for (const auto& [target, hidden] : *settings) {
     if (const ControlList* controls = controlsOf(target))
       for (const auto& control : ControlList(*controls)) control->setHidden(hidden.boolValue());
     addName(notificationNames, target);
@@ -464,15 +471,9 @@ void RVSLMgr::hideSetting(const std::string& keyword, NotificationNames& notific
 }
 
 void RVSLMgr::cooperate(const std::string& keyword, NotificationNames& notificationNames) {
-  auto first = firstControl(keyword);
-  if (!first) return;
-  const std::optional<std::string> value = first->getStringValue();
-  const Dictionary* cooperation = first->getCooperationDictionary();
-  if (!value || !cooperation) return;
-  const Value* entry = platform::dictFind(*cooperation, *value);
-  if (!entry || !entry->isDictionary()) return;
-  const Dictionary settings = entry->asDictionary();
-  for (const auto& [target, forced] : settings) {
+  auto settings = ruleEntryForCurrentValue(keyword, &RVSLUI::getCooperationDictionary);
+  if (!settings) return;
+  for (const auto& [target, forced] : *settings) {
     const std::optional<std::string> text = scalarText(forced);
     if (!text) continue;
     setStringValue(target, text);

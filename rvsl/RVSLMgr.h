@@ -173,6 +173,11 @@ class RVSLMgr {
 
   const ControlList* controlsOf(std::string_view keyword) const;
   std::shared_ptr<RVSLUI> firstControl(std::string_view keyword) const;
+  // The entry that a rule dictionary of the keyword's first control (hide,
+  // cooperation) holds for that control's current value; none without one.
+  std::optional<platform::Dictionary> ruleEntryForCurrentValue(const std::string& keyword,
+                                                               const platform::Dictionary* (RVSLUI::*rules)()
+                                                                   const);
   void _processMainKeyword(const std::string& keyword);
   // The values of a "Yes": restore values, touched keywords, cooperation.
   void applyRestore(const RVSLConflictInfo& info, NotificationNames& notificationNames);
