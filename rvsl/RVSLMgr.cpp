@@ -314,17 +314,28 @@ void RVSLMgr::postNotificationNames(const NotificationNames& notificationNames) 
   for (const auto& name : notificationNames) center.post(name);
 }
 
-bool RVSLMgr::validateUnrestorableConflict(const std::string& keyword, NotificationNames&) {
-  auto first = firstControl(keyword);
-  if (!first) return true;
-  const std::optional<std::string> value = first->getStringValue();
-  if (!value) return true;
-  std::optional<std::string> oldValue = first->getOldValue();
-  if (oldValue) {
-    if (*value == *oldValue) return false;
+RVSLMgr::CheckStart RVSLMgr::beginCheck(const std::string& keyword, ChangeUnderCheck& change) const {
+  change.first = firstControl(keyword);
+  if (!change.first) return CheckStart::Accept;
+  const std::optional<std::string> value = change.first->getStringValue();
+  if (!value) return CheckStart::Accept;
+  change.value = *value;
+  change.oldValue = change.first->getOldValue();
+  if (change.oldValue) {
+    if (*value == *change.oldValue) return CheckStart::Refuse;
   } else {
-    oldValue = first->getDefault();
+    change.oldValue = change.first->getDefault();
   }
+  return CheckStart::Check;
+}
+
+bool RVSLMgr::validateUnrestorableConflict(const std::string& keyword, NotificationNames&) {
+  ChangeUnderCheck change;
+  if (CheckStart start = beginCheck(keyword, change); start != CheckStart::Check)
+    return start == CheckStart::Accept;
+  const std::shared_ptr<RVSLUI>& first = change.first;
+  const std::optional<std::string> value = change.value;
+  const std::optional<std::string>& oldValue = change.oldValue;
 
   const Dictionary* own = first->getUnrestorableConflictDictionary();
   if (!own) return true;
@@ -360,16 +371,12 @@ bool RVSLMgr::validateUnrestorableConflict(const std::string& keyword, Notificat
 }
 
 bool RVSLMgr::validateAfterChange(const std::string& keyword, NotificationNames& notificationNames) {
-  auto first = firstControl(keyword);
-  if (!first) return true;
-  const std::optional<std::string> value = first->getStringValue();
-  if (!value) return true;
-  std::optional<std::string> oldValue = first->getOldValue();
-  if (oldValue) {
-    if (*value == *oldValue) return false;
-  } else {
-    oldValue = first->getDefault();
-  }
+  ChangeUnderCheck change;
+  if (CheckStart start = beginCheck(keyword, change); start != CheckStart::Check)
+    return start == CheckStart::Accept;
+  const std::shared_ptr<RVSLUI>& first = change.first;
+  const std::optional<std::string> value = change.value;
+  const std::optional<std::string>& oldValue = change.oldValue;
 
   const std::string label = changedControlLabel(*first);
   std::string message;

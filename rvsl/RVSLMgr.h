@@ -169,6 +169,17 @@ class RVSLMgr {
   static bool isInitializedNetworkData();
 
  private:
+  // Where both checks start: the keyword's first control, its value and the
+  // value to go back to (its old value, else its default).
+  struct ChangeUnderCheck {
+    std::shared_ptr<RVSLUI> first;
+    std::string value;
+    std::optional<std::string> oldValue;
+  };
+  // Accept with no control or no value; refuse when the value is the
+  // recorded old value (nothing changed); otherwise the change to check.
+  enum class CheckStart { Accept, Refuse, Check };
+  CheckStart beginCheck(const std::string& keyword, ChangeUnderCheck& change) const;
   class CollectiveChange;
 
   const ControlList* controlsOf(std::string_view keyword) const;
