@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Common/WebService/PrintService/PrintServiceOperationTable.h"
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "Common/WebService/PrintService/SOAPFault.h"
 #include "Common/WebService/PrintService/WebServiceClient.h"
@@ -85,6 +86,42 @@ TEST(SoapTransport, RequestCarriesTheFieldsInOrderAndTheEnvelope) {
                 "Host: 127.0.0.1\r\n"
                 "\r\n" +
                 envelope);
+}
+
+TEST(SoapTransport, EveryOperationOfTheTableSendsItsEnvelopeAndReadsItsReply) {
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  // Each typed call, in the order of the operation table.
+  std::vector<std::shared_ptr<PrintServiceSoapResponse>> responses;
+  std::vector<std::string> envelopes;
+#define CALL_OPERATION(name)                                                            \
+  {                                                                                     \
+    auto request = std::make_shared<PrintService_##name>();                             \
+    if constexpr (requires { request->type; }) request->type = 4;                       \
+    envelopes.push_back(request->soapEnvelope());                                       \
+    responses.push_back(bindingFor(server)->name##UsingParameters(std::move(request))); \
+  }
+  PRINT_SERVICE_OPERATIONS(CALL_OPERATION)
+#undef CALL_OPERATION
+
+  auto operations = PrintServiceOperationTable::all();
+  ASSERT_EQ(operations.size(), 16u);
+  ASSERT_EQ(responses.size(), operations.size());
+  auto requests = server.requests();
+  ASSERT_EQ(requests.size(), operations.size());
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    const auto& operation = operations[i];
+    SCOPED_TRACE(std::string(operation.name));
+    EXPECT_EQ(PrintServiceOperationTable::named(operation.name), &operation);
+    EXPECT_TRUE(requests[i].ends_with("\r\n\r\n" + envelopes[i]));
+    EXPECT_NE(envelopes[i].find("<" + std::string(operation.name) + " xmlns=\"tavrin:rvsl\""),
+              std::string::npos);
+    EXPECT_FALSE(responses[i]->error);
+    ASSERT_EQ(responses[i]->bodyParts.size(), 1u);
+    EXPECT_EQ(responses[i]->bodyParts[0]->recordTypeName(),
+              "PrintService_" + std::string(operation.responseElement));
+  }
+  EXPECT_EQ(PrintServiceOperationTable::named("getNothing"), nullptr);
 }
 
 TEST(SoapTransport, CookiesOfAReplyGoFirstOnTheNextRequest) {

@@ -1,157 +1,174 @@
 #pragma once
 // The request records of the print service, one per operation, named
-// "PrintService_" and the operation. Each knows its operation's name, the
-// record that answers it, and its request envelope. The envelopes are fixed
-// texts: apart from the resource type of GetJobResourceList no field of a
-// record reaches the wire.
+// "PrintService_" and the operation. Each knows its operation's name and the
+// record that answers it; its envelope comes from the operation table. The
+// envelopes are fixed texts: apart from the resource type of
+// GetJobResourceList no field of a record reaches the wire.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "Common/WebService/PrintService/PrintServiceOperationTable.h"
 #include "Common/WebService/PrintService/PrintServiceResponses.h"
 #include "Common/WebService/PrintService/PrintService_PropDict.h"
 
-class PrintService_getStackerInfoList {
+// Every operation by name; the typed calls of the binding and the operation
+// aliases are spelled out from it.
+#define PRINT_SERVICE_OPERATIONS(X) \
+  X(getStackerInfoList)             \
+  X(getFeederInfoList)              \
+  X(getJobFolderList)               \
+  X(getPrePostDeviceList)           \
+  X(getCmsSpotGetAllListData)       \
+  X(getSpotColorAllInfoListData)    \
+  X(getColorSubstListData)          \
+  X(GetJobResourceList)             \
+  X(getCalibFileList)               \
+  X(getDensityAdjustProfileList)    \
+  X(getUserTrcProfileList)          \
+  X(getFontList)                    \
+  X(getOutputProfileList)           \
+  X(getRGBInputProfileList)         \
+  X(getCMYKInputProfileList)        \
+  X(getDeviceLinkFileList)
+
+// What every request record shares: its response record and its envelope.
+template <class Self, class ResponseRecord>
+class PrintServiceRequest {
+ public:
+  using Response = ResponseRecord;
+
+  std::string soapEnvelope() const { return envelopeWith({}); }
+
+ protected:
+  static std::string envelopeWith(std::string_view recordText) {
+    return PrintServiceOperationTable::envelope(*PrintServiceOperationTable::named(Self::kOperationName),
+                                                recordText);
+  }
+};
+
+class PrintService_getStackerInfoList
+    : public PrintServiceRequest<PrintService_getStackerInfoList, PrintService_getStackerInfoListResponse> {
  public:
   static constexpr const char* kOperationName = "getStackerInfoList";
-  using Response = PrintService_getStackerInfoListResponse;
   std::optional<int> iotId;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getFeederInfoList {
+class PrintService_getFeederInfoList
+    : public PrintServiceRequest<PrintService_getFeederInfoList, PrintService_getFeederInfoListResponse> {
  public:
   static constexpr const char* kOperationName = "getFeederInfoList";
-  using Response = PrintService_getFeederInfoListResponse;
   std::optional<int> iotId;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getJobFolderList {
+class PrintService_getJobFolderList
+    : public PrintServiceRequest<PrintService_getJobFolderList, PrintService_GetJobFolderListResponse> {
  public:
   static constexpr const char* kOperationName = "getJobFolderList";
-  using Response = PrintService_GetJobFolderListResponse;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getPrePostDeviceList {
+class PrintService_getPrePostDeviceList
+    : public PrintServiceRequest<PrintService_getPrePostDeviceList, PrintService_getPrePostDeviceResponse> {
  public:
   static constexpr const char* kOperationName = "getPrePostDeviceList";
-  using Response = PrintService_getPrePostDeviceResponse;
   std::optional<int> iotId;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getCmsSpotGetAllListData {
+class PrintService_getCmsSpotGetAllListData
+    : public PrintServiceRequest<PrintService_getCmsSpotGetAllListData,
+                                 PrintService_getCmsSpotGetAllListDataResponse> {
  public:
   static constexpr const char* kOperationName = "getCmsSpotGetAllListData";
-  using Response = PrintService_getCmsSpotGetAllListDataResponse;
   std::shared_ptr<PrintService_PropDict> dict;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getSpotColorAllInfoListData {
+class PrintService_getSpotColorAllInfoListData
+    : public PrintServiceRequest<PrintService_getSpotColorAllInfoListData,
+                                 PrintService_getSpotColorAllInfoListDataResponse> {
  public:
   static constexpr const char* kOperationName = "getSpotColorAllInfoListData";
-  using Response = PrintService_getSpotColorAllInfoListDataResponse;
   std::shared_ptr<PrintService_PropDict> dict;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getColorSubstListData {
+class PrintService_getColorSubstListData
+    : public PrintServiceRequest<PrintService_getColorSubstListData,
+                                 PrintService_getColorSubstListDataResponse> {
  public:
   static constexpr const char* kOperationName = "getColorSubstListData";
-  using Response = PrintService_getColorSubstListDataResponse;
   std::shared_ptr<PrintService_PropDict> dict;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_GetJobResourceList {
+class PrintService_GetJobResourceList
+    : public PrintServiceRequest<PrintService_GetJobResourceList, PrintService_GetJobResourceListResponse> {
  public:
   static constexpr const char* kOperationName = "GetJobResourceList";
-  using Response = PrintService_GetJobResourceListResponse;
   int type = 0;
   std::optional<std::string> select;
 
-  std::string soapEnvelope() const;
+  // The resource type is the one field that reaches the wire.
+  std::string soapEnvelope() const { return envelopeWith(std::to_string(type)); }
 };
 
-class PrintService_getCalibFileList {
+class PrintService_getCalibFileList
+    : public PrintServiceRequest<PrintService_getCalibFileList, PrintService_getCalibFileListResponse> {
  public:
   static constexpr const char* kOperationName = "getCalibFileList";
-  using Response = PrintService_getCalibFileListResponse;
   std::shared_ptr<PrintService_PropDict> initDict;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getDensityAdjustProfileList {
+class PrintService_getDensityAdjustProfileList
+    : public PrintServiceRequest<PrintService_getDensityAdjustProfileList,
+                                 PrintService_getDensityAdjustProfileListResponse> {
  public:
   static constexpr const char* kOperationName = "getDensityAdjustProfileList";
-  using Response = PrintService_getDensityAdjustProfileListResponse;
   std::optional<int> iotId;
   std::optional<std::string> resourceSet;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getUserTrcProfileList {
+class PrintService_getUserTrcProfileList
+    : public PrintServiceRequest<PrintService_getUserTrcProfileList,
+                                 PrintService_getUserTrcProfileListResponse> {
  public:
   static constexpr const char* kOperationName = "getUserTrcProfileList";
-  using Response = PrintService_getUserTrcProfileListResponse;
   std::optional<int> iotId;
   std::optional<std::string> resourceSet;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getFontList {
+class PrintService_getFontList
+    : public PrintServiceRequest<PrintService_getFontList, PrintService_getFontListResponse> {
  public:
   static constexpr const char* kOperationName = "getFontList";
-  using Response = PrintService_getFontListResponse;
   std::optional<std::string> lang;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getOutputProfileList {
+class PrintService_getOutputProfileList
+    : public PrintServiceRequest<PrintService_getOutputProfileList,
+                                 PrintService_getOutputProfileListResponse> {
  public:
   static constexpr const char* kOperationName = "getOutputProfileList";
-  using Response = PrintService_getOutputProfileListResponse;
   std::optional<int> iotId;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getRGBInputProfileList {
+class PrintService_getRGBInputProfileList
+    : public PrintServiceRequest<PrintService_getRGBInputProfileList,
+                                 PrintService_getRGBInputProfileListResponse> {
  public:
   static constexpr const char* kOperationName = "getRGBInputProfileList";
-  using Response = PrintService_getRGBInputProfileListResponse;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getCMYKInputProfileList {
+class PrintService_getCMYKInputProfileList
+    : public PrintServiceRequest<PrintService_getCMYKInputProfileList,
+                                 PrintService_getCMYKInputProfileListResponse> {
  public:
   static constexpr const char* kOperationName = "getCMYKInputProfileList";
-  using Response = PrintService_getCMYKInputProfileListResponse;
-
-  std::string soapEnvelope() const;
 };
 
-class PrintService_getDeviceLinkFileList {
+class PrintService_getDeviceLinkFileList
+    : public PrintServiceRequest<PrintService_getDeviceLinkFileList,
+                                 PrintService_getDeviceLinkFileListResponse> {
  public:
   static constexpr const char* kOperationName = "getDeviceLinkFileList";
-  using Response = PrintService_getDeviceLinkFileListResponse;
   std::shared_ptr<PrintService_PropDict> initDict;
-
-  std::string soapEnvelope() const;
 };

@@ -2,92 +2,146 @@
 // The response records of the print service: one per operation, named
 // "PrintService_" and the element that answers the operation. A result field
 // reads its element's text through its enumeration (0 when the element is
-// missing); the data fields are property containers.
+// missing); the data fields are property containers. A record only lists its
+// fields and the child elements they are read from; the reading is shared.
 
 #include <libxml/tree.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include "Common/WebService/PrintService/PrintServiceBodyPart.h"
 #include "Common/WebService/PrintService/PrintServiceResults.h"
 #include "Common/WebService/PrintService/PrintService_PropArray.h"
 #include "Common/WebService/PrintService/PrintService_PropDict.h"
+#include "Common/WebService/PrintService/SoapXml.h"
 #include "Common/WebService/PrintService/USBoolean.h"
 
-class PrintService_getStackerInfoListResponse : public PrintServiceBodyPart {
+// Reads one child element into a field, as the field's type says.
+void PrintService_readField(PrintService_ServiceResult& field, const xmlNode* node);
+void PrintService_readField(PrintService_ResourceResult& field, const xmlNode* node);
+void PrintService_readField(PrintService_CmsResResult& field, const xmlNode* node);
+void PrintService_readField(std::shared_ptr<PrintService_PropArray>& field, const xmlNode* node);
+void PrintService_readField(std::shared_ptr<PrintService_PropDict>& field, const xmlNode* node);
+void PrintService_readField(std::optional<USBoolean>& field, const xmlNode* node);
+void PrintService_readField(std::optional<double>& field, const xmlNode* node);
+
+// A field of a response record and the child element it is read from.
+template <class Record, class T>
+struct PrintServiceResponseField {
+  std::string_view element;
+  T Record::*member;
+};
+
+// What every response record shares: its type name and its reader. Self
+// lists its fields in fields(), a tuple of PrintServiceResponseField.
+template <class Self>
+class PrintServiceResponseRecord : public PrintServiceBodyPart {
+ public:
+  std::string recordTypeName() const override { return std::string("PrintService_") + Self::kElementName; }
+
+  static std::shared_ptr<Self> deserializeNode(const xmlNode* node) {
+    auto record = std::make_shared<Self>();
+    for (const xmlNode* child : SoapXml::elementChildren(node)) {
+      std::string_view name = SoapXml::localName(child);
+      std::apply(
+          [&](const auto&... field) {
+            ((name == field.element ? PrintService_readField((*record).*field.member, child) : void()), ...);
+          },
+          Self::fields());
+    }
+    return record;
+  }
+
+ protected:
+  using Record = Self;
+  template <class T>
+  static constexpr PrintServiceResponseField<Self, T> field(std::string_view element, T Self::*member) {
+    return {element, member};
+  }
+};
+
+class PrintService_getStackerInfoListResponse
+    : public PrintServiceResponseRecord<PrintService_getStackerInfoListResponse> {
  public:
   static constexpr const char* kElementName = "getStackerInfoListResponse";
   PrintService_ServiceResult status = PrintService_ServiceResult_none;
   std::shared_ptr<PrintService_PropArray> ary;
 
-  std::string recordTypeName() const override { return "PrintService_getStackerInfoListResponse"; }
-  static std::shared_ptr<PrintService_getStackerInfoListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() { return std::tuple{field("status", &Record::status), field("ary", &Record::ary)}; }
 };
 
-class PrintService_getFeederInfoListResponse : public PrintServiceBodyPart {
+class PrintService_getFeederInfoListResponse
+    : public PrintServiceResponseRecord<PrintService_getFeederInfoListResponse> {
  public:
   static constexpr const char* kElementName = "getFeederInfoListResponse";
   PrintService_ServiceResult status = PrintService_ServiceResult_none;
   std::shared_ptr<PrintService_PropArray> ary;
 
-  std::string recordTypeName() const override { return "PrintService_getFeederInfoListResponse"; }
-  static std::shared_ptr<PrintService_getFeederInfoListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() { return std::tuple{field("status", &Record::status), field("ary", &Record::ary)}; }
 };
 
-class PrintService_GetJobFolderListResponse : public PrintServiceBodyPart {
+class PrintService_GetJobFolderListResponse
+    : public PrintServiceResponseRecord<PrintService_GetJobFolderListResponse> {
  public:
   static constexpr const char* kElementName = "GetJobFolderListResponse";
   PrintService_ServiceResult status = PrintService_ServiceResult_none;
   std::shared_ptr<PrintService_PropDict> dict;
 
-  std::string recordTypeName() const override { return "PrintService_GetJobFolderListResponse"; }
-  static std::shared_ptr<PrintService_GetJobFolderListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() { return std::tuple{field("status", &Record::status), field("dict", &Record::dict)}; }
 };
 
-class PrintService_getPrePostDeviceResponse : public PrintServiceBodyPart {
+class PrintService_getPrePostDeviceResponse
+    : public PrintServiceResponseRecord<PrintService_getPrePostDeviceResponse> {
  public:
   static constexpr const char* kElementName = "getPrePostDeviceResponse";
   PrintService_ServiceResult status = PrintService_ServiceResult_none;
   std::shared_ptr<PrintService_PropDict> dict;
 
-  std::string recordTypeName() const override { return "PrintService_getPrePostDeviceResponse"; }
-  static std::shared_ptr<PrintService_getPrePostDeviceResponse> deserializeNode(const xmlNode* node);
+  static auto fields() { return std::tuple{field("status", &Record::status), field("dict", &Record::dict)}; }
 };
 
-class PrintService_getCmsSpotGetAllListDataResponse : public PrintServiceBodyPart {
+class PrintService_getCmsSpotGetAllListDataResponse
+    : public PrintServiceResponseRecord<PrintService_getCmsSpotGetAllListDataResponse> {
  public:
   static constexpr const char* kElementName = "getCmsSpotGetAllListDataResponse";
   PrintService_ServiceResult status = PrintService_ServiceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getCmsSpotGetAllListDataResponse"; }
-  static std::shared_ptr<PrintService_getCmsSpotGetAllListDataResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getSpotColorAllInfoListDataResponse : public PrintServiceBodyPart {
+class PrintService_getSpotColorAllInfoListDataResponse
+    : public PrintServiceResponseRecord<PrintService_getSpotColorAllInfoListDataResponse> {
  public:
   static constexpr const char* kElementName = "getSpotColorAllInfoListDataResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getSpotColorAllInfoListDataResponse"; }
-  static std::shared_ptr<PrintService_getSpotColorAllInfoListDataResponse> deserializeNode(
-      const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getColorSubstListDataResponse : public PrintServiceBodyPart {
+class PrintService_getColorSubstListDataResponse
+    : public PrintServiceResponseRecord<PrintService_getColorSubstListDataResponse> {
  public:
   static constexpr const char* kElementName = "getColorSubstListDataResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getColorSubstListDataResponse"; }
-  static std::shared_ptr<PrintService_getColorSubstListDataResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_GetJobResourceListResponse : public PrintServiceBodyPart {
+class PrintService_GetJobResourceListResponse
+    : public PrintServiceResponseRecord<PrintService_GetJobResourceListResponse> {
  public:
   static constexpr const char* kElementName = "GetJobResourceListResponse";
   PrintService_ServiceResult status = PrintService_ServiceResult_none;
@@ -95,88 +149,101 @@ class PrintService_GetJobResourceListResponse : public PrintServiceBodyPart {
   std::optional<USBoolean> bResult;
   std::optional<double> nDetail;
 
-  std::string recordTypeName() const override { return "PrintService_GetJobResourceListResponse"; }
-  static std::shared_ptr<PrintService_GetJobResourceListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo),
+                      field("bResult", &Record::bResult), field("nDetail", &Record::nDetail)};
+  }
 };
 
-class PrintService_getCalibFileListResponse : public PrintServiceBodyPart {
+class PrintService_getCalibFileListResponse
+    : public PrintServiceResponseRecord<PrintService_getCalibFileListResponse> {
  public:
   static constexpr const char* kElementName = "getCalibFileListResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> arry;
 
-  std::string recordTypeName() const override { return "PrintService_getCalibFileListResponse"; }
-  static std::shared_ptr<PrintService_getCalibFileListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() { return std::tuple{field("status", &Record::status), field("arry", &Record::arry)}; }
 };
 
-class PrintService_getDensityAdjustProfileListResponse : public PrintServiceBodyPart {
+class PrintService_getDensityAdjustProfileListResponse
+    : public PrintServiceResponseRecord<PrintService_getDensityAdjustProfileListResponse> {
  public:
   static constexpr const char* kElementName = "getDensityAdjustProfileListResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getDensityAdjustProfileListResponse"; }
-  static std::shared_ptr<PrintService_getDensityAdjustProfileListResponse> deserializeNode(
-      const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getUserTrcProfileListResponse : public PrintServiceBodyPart {
+class PrintService_getUserTrcProfileListResponse
+    : public PrintServiceResponseRecord<PrintService_getUserTrcProfileListResponse> {
  public:
   static constexpr const char* kElementName = "getUserTrcProfileListResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getUserTrcProfileListResponse"; }
-  static std::shared_ptr<PrintService_getUserTrcProfileListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getFontListResponse : public PrintServiceBodyPart {
+class PrintService_getFontListResponse : public PrintServiceResponseRecord<PrintService_getFontListResponse> {
  public:
   static constexpr const char* kElementName = "getFontListResponse";
   PrintService_ServiceResult result = PrintService_ServiceResult_none;
   std::shared_ptr<PrintService_PropArray> stdFontList;
   std::shared_ptr<PrintService_PropArray> optFontList;
 
-  std::string recordTypeName() const override { return "PrintService_getFontListResponse"; }
-  static std::shared_ptr<PrintService_getFontListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("result", &Record::result), field("stdFontList", &Record::stdFontList),
+                      field("optFontList", &Record::optFontList)};
+  }
 };
 
-class PrintService_getOutputProfileListResponse : public PrintServiceBodyPart {
+class PrintService_getOutputProfileListResponse
+    : public PrintServiceResponseRecord<PrintService_getOutputProfileListResponse> {
  public:
   static constexpr const char* kElementName = "getOutputProfileListResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getOutputProfileListResponse"; }
-  static std::shared_ptr<PrintService_getOutputProfileListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getRGBInputProfileListResponse : public PrintServiceBodyPart {
+class PrintService_getRGBInputProfileListResponse
+    : public PrintServiceResponseRecord<PrintService_getRGBInputProfileListResponse> {
  public:
   static constexpr const char* kElementName = "getRGBInputProfileListResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getRGBInputProfileListResponse"; }
-  static std::shared_ptr<PrintService_getRGBInputProfileListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getCMYKInputProfileListResponse : public PrintServiceBodyPart {
+class PrintService_getCMYKInputProfileListResponse
+    : public PrintServiceResponseRecord<PrintService_getCMYKInputProfileListResponse> {
  public:
   static constexpr const char* kElementName = "getCMYKInputProfileListResponse";
   PrintService_ResourceResult status = PrintService_ResourceResult_none;
   std::shared_ptr<PrintService_PropArray> resInfo;
 
-  std::string recordTypeName() const override { return "PrintService_getCMYKInputProfileListResponse"; }
-  static std::shared_ptr<PrintService_getCMYKInputProfileListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() {
+    return std::tuple{field("status", &Record::status), field("resInfo", &Record::resInfo)};
+  }
 };
 
-class PrintService_getDeviceLinkFileListResponse : public PrintServiceBodyPart {
+class PrintService_getDeviceLinkFileListResponse
+    : public PrintServiceResponseRecord<PrintService_getDeviceLinkFileListResponse> {
  public:
   static constexpr const char* kElementName = "getDeviceLinkFileListResponse";
   PrintService_CmsResResult status = PrintService_CmsResResult_none;
   std::shared_ptr<PrintService_PropArray> arry;
 
-  std::string recordTypeName() const override { return "PrintService_getDeviceLinkFileListResponse"; }
-  static std::shared_ptr<PrintService_getDeviceLinkFileListResponse> deserializeNode(const xmlNode* node);
+  static auto fields() { return std::tuple{field("status", &Record::status), field("arry", &Record::arry)}; }
 };

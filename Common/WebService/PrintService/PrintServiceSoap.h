@@ -43,79 +43,20 @@ class PrintServiceSoap : public PrintServiceSoapResponseDelegate,
   std::string authPassword;
   std::size_t maximumResponseBytes = kDefaultMaximumResponseBytes;
 
-  // The calls. The synchronous ones never answer null.
-  std::shared_ptr<PrintServiceSoapResponse> getStackerInfoListUsingParameters(
-      std::shared_ptr<PrintService_getStackerInfoList> parameters);
-  void getStackerInfoListAsyncUsingParameters(std::shared_ptr<PrintService_getStackerInfoList> parameters,
-                                              std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getFeederInfoListUsingParameters(
-      std::shared_ptr<PrintService_getFeederInfoList> parameters);
-  void getFeederInfoListAsyncUsingParameters(std::shared_ptr<PrintService_getFeederInfoList> parameters,
-                                             std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getJobFolderListUsingParameters(
-      std::shared_ptr<PrintService_getJobFolderList> parameters);
-  void getJobFolderListAsyncUsingParameters(std::shared_ptr<PrintService_getJobFolderList> parameters,
-                                            std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getPrePostDeviceListUsingParameters(
-      std::shared_ptr<PrintService_getPrePostDeviceList> parameters);
-  void getPrePostDeviceListAsyncUsingParameters(std::shared_ptr<PrintService_getPrePostDeviceList> parameters,
-                                                std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getCmsSpotGetAllListDataUsingParameters(
-      std::shared_ptr<PrintService_getCmsSpotGetAllListData> parameters);
-  void getCmsSpotGetAllListDataAsyncUsingParameters(
-      std::shared_ptr<PrintService_getCmsSpotGetAllListData> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getSpotColorAllInfoListDataUsingParameters(
-      std::shared_ptr<PrintService_getSpotColorAllInfoListData> parameters);
-  void getSpotColorAllInfoListDataAsyncUsingParameters(
-      std::shared_ptr<PrintService_getSpotColorAllInfoListData> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getColorSubstListDataUsingParameters(
-      std::shared_ptr<PrintService_getColorSubstListData> parameters);
-  void getColorSubstListDataAsyncUsingParameters(
-      std::shared_ptr<PrintService_getColorSubstListData> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> GetJobResourceListUsingParameters(
-      std::shared_ptr<PrintService_GetJobResourceList> parameters);
-  void GetJobResourceListAsyncUsingParameters(std::shared_ptr<PrintService_GetJobResourceList> parameters,
-                                              std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getCalibFileListUsingParameters(
-      std::shared_ptr<PrintService_getCalibFileList> parameters);
-  void getCalibFileListAsyncUsingParameters(std::shared_ptr<PrintService_getCalibFileList> parameters,
-                                            std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getDensityAdjustProfileListUsingParameters(
-      std::shared_ptr<PrintService_getDensityAdjustProfileList> parameters);
-  void getDensityAdjustProfileListAsyncUsingParameters(
-      std::shared_ptr<PrintService_getDensityAdjustProfileList> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getUserTrcProfileListUsingParameters(
-      std::shared_ptr<PrintService_getUserTrcProfileList> parameters);
-  void getUserTrcProfileListAsyncUsingParameters(
-      std::shared_ptr<PrintService_getUserTrcProfileList> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getFontListUsingParameters(
-      std::shared_ptr<PrintService_getFontList> parameters);
-  void getFontListAsyncUsingParameters(std::shared_ptr<PrintService_getFontList> parameters,
-                                       std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getOutputProfileListUsingParameters(
-      std::shared_ptr<PrintService_getOutputProfileList> parameters);
-  void getOutputProfileListAsyncUsingParameters(std::shared_ptr<PrintService_getOutputProfileList> parameters,
-                                                std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getRGBInputProfileListUsingParameters(
-      std::shared_ptr<PrintService_getRGBInputProfileList> parameters);
-  void getRGBInputProfileListAsyncUsingParameters(
-      std::shared_ptr<PrintService_getRGBInputProfileList> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getCMYKInputProfileListUsingParameters(
-      std::shared_ptr<PrintService_getCMYKInputProfileList> parameters);
-  void getCMYKInputProfileListAsyncUsingParameters(
-      std::shared_ptr<PrintService_getCMYKInputProfileList> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
-  std::shared_ptr<PrintServiceSoapResponse> getDeviceLinkFileListUsingParameters(
-      std::shared_ptr<PrintService_getDeviceLinkFileList> parameters);
-  void getDeviceLinkFileListAsyncUsingParameters(
-      std::shared_ptr<PrintService_getDeviceLinkFileList> parameters,
-      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
+  // The calls, one pair per operation of PRINT_SERVICE_OPERATIONS:
+  // <operation>UsingParameters (synchronous; never answers null) and
+  // <operation>AsyncUsingParameters, e.g. getStackerInfoListUsingParameters.
+#define PRINT_SERVICE_SOAP_CALLS(name)                                                        \
+  std::shared_ptr<PrintServiceSoapResponse> name##UsingParameters(                            \
+      std::shared_ptr<PrintService_##name> parameters) {                                      \
+    return callSynchronously(std::move(parameters));                                          \
+  }                                                                                           \
+  void name##AsyncUsingParameters(std::shared_ptr<PrintService_##name> parameters,            \
+                                  std::weak_ptr<PrintServiceSoapResponseDelegate> delegate) { \
+    callAsynchronously(std::move(parameters), std::move(delegate));                           \
+  }
+  PRINT_SERVICE_OPERATIONS(PRINT_SERVICE_SOAP_CALLS)
+#undef PRINT_SERVICE_SOAP_CALLS
 
   // Starts the operation and runs the calling thread's run loop in its
   // default mode until that operation has finished; answers its response.
@@ -137,11 +78,19 @@ class PrintServiceSoap : public PrintServiceSoapResponseDelegate,
                  const std::shared_ptr<PrintServiceSoapResponse>& response) override;
 
  private:
+  // The one way every operation is called.
   template <class Request>
-  std::shared_ptr<PrintServiceSoapResponse> callSynchronously(std::shared_ptr<Request> parameters);
+  std::shared_ptr<PrintServiceSoapResponse> callSynchronously(std::shared_ptr<Request> parameters) {
+    return performSynchronousOperation(std::make_shared<PrintServiceSoapRequestOperation<Request>>(
+        shared_from_this(), std::weak_ptr<PrintServiceSoapResponseDelegate>(weak_from_this()),
+        std::move(parameters)));
+  }
   template <class Request>
   void callAsynchronously(std::shared_ptr<Request> parameters,
-                          std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
+                          std::weak_ptr<PrintServiceSoapResponseDelegate> delegate) {
+    performAsynchronousOperation(std::make_shared<PrintServiceSoapRequestOperation<Request>>(
+        shared_from_this(), std::move(delegate), std::move(parameters)));
+  }
 };
 
 // The service itself: where bindings come from.

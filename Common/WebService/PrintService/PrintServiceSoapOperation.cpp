@@ -7,9 +7,10 @@
 #include "platform/Format.h"
 #include "platform/Log.h"
 
-PrintServiceSoapOperation::PrintServiceSoapOperation(std::shared_ptr<PrintServiceSoap> binding,
+PrintServiceSoapOperation::PrintServiceSoapOperation(const PrintServiceOperationTable::Operation& description,
+                                                     std::shared_ptr<PrintServiceSoap> binding,
                                                      std::weak_ptr<PrintServiceSoapResponseDelegate> delegate)
-    : binding(std::move(binding)), delegate(std::move(delegate)) {}
+    : binding(std::move(binding)), delegate(std::move(delegate)), _description(description) {}
 
 PrintServiceSoapOperation::~PrintServiceSoapOperation() {
   if (urlConnection) urlConnection->cancel();
@@ -71,7 +72,7 @@ void PrintServiceSoapOperation::parseResponseData() {
         platform::Error(kPrintServiceResponseXMLErrorDomain, 1, "Errors while parsing returned XML");
     return;
   }
-  const std::string answer = responseElementName();
+  const std::string_view answer = _description.responseElement;
   std::vector<std::shared_ptr<PrintServiceBodyPart>> parts;
   for (const xmlNode* body : SoapXml::elementChildren(document->root())) {
     if (SoapXml::localName(body) != "Body") continue;
@@ -79,7 +80,7 @@ void PrintServiceSoapOperation::parseResponseData() {
       std::string_view name = SoapXml::localName(element);
       std::string_view ns = SoapXml::namespaceURI(element);
       if (name == answer) {
-        if (auto part = deserializeResponseElement(element)) parts.push_back(std::move(part));
+        if (auto part = _description.readResponse(element)) parts.push_back(std::move(part));
       } else if (name == "Fault" && (SoapXml::namespacePrefix(element) == "soap" ||
                                      ns == kSoap11EnvelopeNamespace || ns == kSoap12EnvelopeNamespace)) {
         // Known by its namespace, whatever prefix the server chose for it.

@@ -38,7 +38,8 @@ class PrintServiceSoapOperation : public platform::Operation,
                                   public platform::HttpConnectionDelegate,
                                   public std::enable_shared_from_this<PrintServiceSoapOperation> {
  public:
-  PrintServiceSoapOperation(std::shared_ptr<PrintServiceSoap> binding,
+  PrintServiceSoapOperation(const PrintServiceOperationTable::Operation& description,
+                            std::shared_ptr<PrintServiceSoap> binding,
                             std::weak_ptr<PrintServiceSoapResponseDelegate> delegate);
   ~PrintServiceSoapOperation() override;
 
@@ -50,8 +51,8 @@ class PrintServiceSoapOperation : public platform::Operation,
   std::shared_ptr<PrintServiceSoapResponse> response;
 
   // The operation as the service names it, and the element that answers it.
-  virtual std::string operationName() const = 0;
-  virtual std::string responseElementName() const = 0;
+  std::string operationName() const { return std::string(_description.name); }
+  std::string responseElementName() const { return std::string(_description.responseElement); }
   // The request envelope.
   virtual std::string requestBody() const = 0;
 
@@ -72,9 +73,9 @@ class PrintServiceSoapOperation : public platform::Operation,
 
  protected:
   void main() override;
-  virtual std::shared_ptr<PrintServiceBodyPart> deserializeResponseElement(const xmlNode* element) const = 0;
 
  private:
+  const PrintServiceOperationTable::Operation& _description;
   void parseResponseData();
   void complete();
 };
@@ -86,46 +87,18 @@ class PrintServiceSoapRequestOperation : public PrintServiceSoapOperation {
   PrintServiceSoapRequestOperation(std::shared_ptr<PrintServiceSoap> binding,
                                    std::weak_ptr<PrintServiceSoapResponseDelegate> delegate,
                                    std::shared_ptr<Request> parameters)
-      : PrintServiceSoapOperation(std::move(binding), std::move(delegate)),
+      : PrintServiceSoapOperation(*PrintServiceOperationTable::named(Request::kOperationName),
+                                  std::move(binding), std::move(delegate)),
         parameters(std::move(parameters)) {}
 
   std::shared_ptr<Request> parameters;
 
-  std::string operationName() const override { return Request::kOperationName; }
-  std::string responseElementName() const override { return Request::Response::kElementName; }
   std::string requestBody() const override {
     return parameters ? parameters->soapEnvelope() : Request().soapEnvelope();
   }
-
- protected:
-  std::shared_ptr<PrintServiceBodyPart> deserializeResponseElement(const xmlNode* element) const override {
-    return Request::Response::deserializeNode(element);
-  }
 };
 
-using PrintServiceSoap_getStackerInfoList = PrintServiceSoapRequestOperation<PrintService_getStackerInfoList>;
-using PrintServiceSoap_getFeederInfoList = PrintServiceSoapRequestOperation<PrintService_getFeederInfoList>;
-using PrintServiceSoap_getJobFolderList = PrintServiceSoapRequestOperation<PrintService_getJobFolderList>;
-using PrintServiceSoap_getPrePostDeviceList =
-    PrintServiceSoapRequestOperation<PrintService_getPrePostDeviceList>;
-using PrintServiceSoap_getCmsSpotGetAllListData =
-    PrintServiceSoapRequestOperation<PrintService_getCmsSpotGetAllListData>;
-using PrintServiceSoap_getSpotColorAllInfoListData =
-    PrintServiceSoapRequestOperation<PrintService_getSpotColorAllInfoListData>;
-using PrintServiceSoap_getColorSubstListData =
-    PrintServiceSoapRequestOperation<PrintService_getColorSubstListData>;
-using PrintServiceSoap_GetJobResourceList = PrintServiceSoapRequestOperation<PrintService_GetJobResourceList>;
-using PrintServiceSoap_getCalibFileList = PrintServiceSoapRequestOperation<PrintService_getCalibFileList>;
-using PrintServiceSoap_getDensityAdjustProfileList =
-    PrintServiceSoapRequestOperation<PrintService_getDensityAdjustProfileList>;
-using PrintServiceSoap_getUserTrcProfileList =
-    PrintServiceSoapRequestOperation<PrintService_getUserTrcProfileList>;
-using PrintServiceSoap_getFontList = PrintServiceSoapRequestOperation<PrintService_getFontList>;
-using PrintServiceSoap_getOutputProfileList =
-    PrintServiceSoapRequestOperation<PrintService_getOutputProfileList>;
-using PrintServiceSoap_getRGBInputProfileList =
-    PrintServiceSoapRequestOperation<PrintService_getRGBInputProfileList>;
-using PrintServiceSoap_getCMYKInputProfileList =
-    PrintServiceSoapRequestOperation<PrintService_getCMYKInputProfileList>;
-using PrintServiceSoap_getDeviceLinkFileList =
-    PrintServiceSoapRequestOperation<PrintService_getDeviceLinkFileList>;
+#define PRINT_SERVICE_OPERATION_ALIAS(name) \
+  using PrintServiceSoap_##name = PrintServiceSoapRequestOperation<PrintService_##name>;
+PRINT_SERVICE_OPERATIONS(PRINT_SERVICE_OPERATION_ALIAS)
+#undef PRINT_SERVICE_OPERATION_ALIAS

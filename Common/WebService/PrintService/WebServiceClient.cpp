@@ -1,9 +1,7 @@
 #include "Common/WebService/PrintService/WebServiceClient.h"
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
-#include <map>
 
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "Common/WebService/PrintService/PrintService_PropArray.h"
@@ -167,89 +165,117 @@ std::optional<platform::Array> WebServiceClient::_build(const std::optional<std:
   return list;
 }
 
+namespace {
+
+// A record's result, whether the record calls it "status" or "result".
+template <class Record>
+auto resultOf(const Record& record) {
+  if constexpr (requires { record.result; })
+    return record.result;
+  else
+    return record.status;
+}
+
+std::string resultText(PrintService_ServiceResult value) {
+  return PrintService_ServiceResult_stringFromEnum(value);
+}
+std::string resultText(PrintService_ResourceResult value) {
+  return PrintService_ResourceResult_stringFromEnum(value);
+}
+std::string resultText(PrintService_CmsResResult value) {
+  return PrintService_CmsResResult_stringFromEnum(value);
+}
+
+// [value, key] for every text entry directly in the dictionary.
+void addTextEntries(Array& list, const PrintService_PropDict* dict) {
+  for (const auto* keyValue : entriesOf(dict))
+    if (keyValue->keyText() && keyValue->valText())
+      list.push_back(entry({*keyValue->valText(), *keyValue->keyText()}));
+}
+
+// The common folder, then [name, name] for every folder of "FolderArray".
+void addJobFolders(Array& list, const PrintService_PropDict* dict) {
+  for (const auto* keyValue : entriesOf(dict)) {
+    if (!keyValue->keyText() || *keyValue->keyText() != "FolderArray") continue;
+    auto bundle = platform::Bundle::mainBundle();
+    std::string common = bundle ? bundle->localizedString("#共通") : std::string("#共通");
+    list.push_back(entry({common, ""}));
+    if (const auto* folders = keyValue->val ? itemAs<PrintService_PropArray>(*keyValue->val) : nullptr)
+      for (const auto& item : folders->item)
+        if (const std::string* name = PrintService_itemText(item)) list.push_back(entry({*name, *name}));
+    break;  // one common folder, whatever the server repeats
+  }
+}
+
+// [index "-" name, "CustomPaper" index] for every paper of "CustomPaperArray".
+void addCustomPapers(Array& list, const PrintService_PropDict* dict) {
+  for (const auto* keyValue : entriesOf(dict)) {
+    if (!keyValue->keyText() || *keyValue->keyText() != "CustomPaperArray" || !keyValue->val) continue;
+    for (const auto* paper : dictionariesOf(itemAs<PrintService_PropArray>(*keyValue->val))) {
+      // The index comes before the name in each dictionary;
+      // a name without one names no paper.
+      std::optional<std::string> index;
+      for (const auto* field : entriesOf(paper)) {
+        if (!field->keyText() || !field->valText()) continue;
+        if (*field->keyText() == "Index")
+          index = *field->valText();
+        else if (*field->keyText() == "Name" && index)
+          list.push_back(entry({platform::format("%@-%@", *index, *field->valText()),
+                                platform::format("CustomPaper%@", *index)}));
+      }
+    }
+  }
+}
+
+const Keys kJobResourceKeys{"JobRecListName", "JobRecListComment", "JobRecListDateTimeValue"};
+const Keys kFontKeys{"DisplayName", "FontName"};
+const Keys kProfileKeys{"Name", "Comment", "UpdatedDateTime"};
+const Keys kDeviceLinkKeys{"Name", "Comment", "ModifyTime"};
+const Keys kCalibrationKeys{"FileName", "Comment", "UpdatedDateTime"};
+
+}  // namespace
+
+template <class Request, class Fill>
+std::optional<platform::Array> WebServiceClient::_buildChecked(const std::optional<std::string>& host,
+                                                               std::shared_ptr<Request> parameters,
+                                                               OnFailure onFailure, Fill fill) {
+  return _build(host, std::move(parameters), [&](Array& list, const typename Request::Response& record) {
+    const auto result = resultOf(record);
+    if (!_checkResult(result, resultText(result), onFailure == OnFailure::Log)) return false;
+    fill(list, record);
+    return true;
+  });
+}
+
 std::optional<platform::Array> WebServiceClient::getStackerInfoList(const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getStackerInfoList>(),
-      [this](Array& list, const PrintService_getStackerInfoListResponse& record) {
-        if (!_checkResult(record.status, PrintService_ServiceResult_stringFromEnum(record.status), true))
-          return false;
-        addPairs(list, record.ary.get(), "Type");
-        return true;
-      });
+  return _buildChecked(host, std::make_shared<PrintService_getStackerInfoList>(), OnFailure::Log,
+                       [](Array& list, const auto& record) { addPairs(list, record.ary.get(), "Type"); });
 }
 
 std::optional<platform::Array> WebServiceClient::getFeederInfoList(const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getFeederInfoList>(),
-      [this](Array& list, const PrintService_getFeederInfoListResponse& record) {
-        if (!_checkResult(record.status, PrintService_ServiceResult_stringFromEnum(record.status), false))
-          return false;
-        addPairs(list, record.ary.get(), "Number");
-        return true;
-      });
+  return _buildChecked(host, std::make_shared<PrintService_getFeederInfoList>(), OnFailure::Quiet,
+                       [](Array& list, const auto& record) { addPairs(list, record.ary.get(), "Number"); });
 }
 
 std::optional<platform::Array> WebServiceClient::getDeviceList(const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getPrePostDeviceList>(),
-      [this](Array& list, const PrintService_getPrePostDeviceResponse& record) {
-        if (!_checkResult(record.status, PrintService_ServiceResult_stringFromEnum(record.status), true))
-          return false;
-        for (const auto* keyValue : entriesOf(record.dict.get()))
-          if (keyValue->keyText() && keyValue->valText())
-            list.push_back(entry({*keyValue->valText(), *keyValue->keyText()}));
-        return true;
-      });
+  return _buildChecked(host, std::make_shared<PrintService_getPrePostDeviceList>(), OnFailure::Log,
+                       [](Array& list, const auto& record) { addTextEntries(list, record.dict.get()); });
 }
 
 std::optional<platform::Array> WebServiceClient::getJobFolderList(const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getJobFolderList>(),
-      [this](Array& list, const PrintService_GetJobFolderListResponse& record) {
-        if (!_checkResult(record.status, PrintService_ServiceResult_stringFromEnum(record.status), false))
-          return false;
-        for (const auto* keyValue : entriesOf(record.dict.get())) {
-          if (!keyValue->keyText() || *keyValue->keyText() != "FolderArray") continue;
-          auto bundle = platform::Bundle::mainBundle();
-          std::string common = bundle ? bundle->localizedString("#共通") : std::string("#共通");
-          list.push_back(entry({common, ""}));
-          if (const auto* folders = keyValue->val ? itemAs<PrintService_PropArray>(*keyValue->val) : nullptr)
-            for (const auto& item : folders->item)
-              if (const std::string* name = PrintService_itemText(item))
-                list.push_back(entry({*name, *name}));
-          break;  // one common folder, whatever the server repeats
-        }
-        return true;
-      });
+  return _buildChecked(host, std::make_shared<PrintService_getJobFolderList>(), OnFailure::Quiet,
+                       [](Array& list, const auto& record) { addJobFolders(list, record.dict.get()); });
 }
 
 std::optional<platform::Array> WebServiceClient::getPrePostDeviceList(
     const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getPrePostDeviceList>(),
-      [this](Array& list, const PrintService_getPrePostDeviceResponse& record) {
-        if (!_checkResult(record.status, PrintService_ServiceResult_stringFromEnum(record.status), false))
-          return false;
-        for (const auto* keyValue : entriesOf(record.dict.get())) {
-          if (!keyValue->keyText() || *keyValue->keyText() != "CustomPaperArray" || !keyValue->val) continue;
-          for (const auto* paper : dictionariesOf(itemAs<PrintService_PropArray>(*keyValue->val))) {
-            // The index comes before the name in each dictionary;
-            // a name without one names no paper.
-            std::optional<std::string> index;
-            for (const auto* field : entriesOf(paper)) {
-              if (!field->keyText() || !field->valText()) continue;
-              if (*field->keyText() == "Index")
-                index = *field->valText();
-              else if (*field->keyText() == "Name" && index)
-                list.push_back(entry({platform::format("%@-%@", *index, *field->valText()),
-                                      platform::format("CustomPaper%@", *index)}));
-            }
-          }
-        }
-        return true;
-      });
+  return _buildChecked(host, std::make_shared<PrintService_getPrePostDeviceList>(), OnFailure::Quiet,
+                       [](Array& list, const auto& record) { addCustomPapers(list, record.dict.get()); });
 }
 
+// A job resource reply counts as failed when its status is neither none nor
+// "OK", when it has a detail that is not 0, or when it has neither; its
+// entries are still added, and the walk stops after it.
 std::optional<platform::Array> WebServiceClient::GetJobResourceList(const std::optional<std::string>& host,
                                                                     int resourceType) {
   auto parameters = std::make_shared<PrintService_GetJobResourceList>();
@@ -259,8 +285,7 @@ std::optional<platform::Array> WebServiceClient::GetJobResourceList(const std::o
     const int status = record.status;
     const bool failed = (status != 0 && status != 1) || (record.nDetail && *record.nDetail != 0) ||
                         (!record.nDetail && status == 0);
-    addValues(list, record.resInfo.get(),
-              Keys{"JobRecListName", "JobRecListComment", "JobRecListDateTimeValue"});
+    addValues(list, record.resInfo.get(), kJobResourceKeys);
     if (failed) {
       _lastFailure =
           platform::format("the print server answered %@ (%d), detail %@",
@@ -275,117 +300,101 @@ std::optional<platform::Array> WebServiceClient::GetJobResourceList(const std::o
 std::optional<platform::Array> WebServiceClient::getFontList(const std::optional<std::string>& host) {
   auto parameters = std::make_shared<PrintService_getFontList>();
   parameters->lang = "ja-HJP";
-  return _build(host, parameters, [this](Array& list, const PrintService_getFontListResponse& record) {
-    if (!_checkResult(record.result, PrintService_ServiceResult_stringFromEnum(record.result), false))
-      return false;
-    addValues(list, record.stdFontList.get(), Keys{"DisplayName", "FontName"});
-    addValues(list, record.optFontList.get(), Keys{"DisplayName", "FontName"});
-    return true;
+  return _buildChecked(host, parameters, OnFailure::Quiet, [](Array& list, const auto& record) {
+    addValues(list, record.stdFontList.get(), kFontKeys);
+    addValues(list, record.optFontList.get(), kFontKeys);
   });
 }
 
 std::optional<platform::Array> WebServiceClient::getDensityAdjustProfileList(
     const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getDensityAdjustProfileList>(),
-      [this](Array& list, const PrintService_getDensityAdjustProfileListResponse& record) {
-        if (!_checkResult(record.status, PrintService_ResourceResult_stringFromEnum(record.status), true))
-          return false;
-        addValues(list, record.resInfo.get(), Keys{"Name", "Comment", "UpdatedDateTime"});
-        return true;
-      });
+  return _buildChecked(
+      host, std::make_shared<PrintService_getDensityAdjustProfileList>(), OnFailure::Log,
+      [](Array& list, const auto& record) { addValues(list, record.resInfo.get(), kProfileKeys); });
 }
 
 std::optional<platform::Array> WebServiceClient::getUserTrcProfileList(
     const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getUserTrcProfileList>(),
-      [this](Array& list, const PrintService_getUserTrcProfileListResponse& record) {
-        if (!_checkResult(record.status, PrintService_ResourceResult_stringFromEnum(record.status), true))
-          return false;
-        addValues(list, record.resInfo.get(), Keys{"Name", "Comment", "UpdatedDateTime"});
-        return true;
-      });
+  return _buildChecked(
+      host, std::make_shared<PrintService_getUserTrcProfileList>(), OnFailure::Log,
+      [](Array& list, const auto& record) { addValues(list, record.resInfo.get(), kProfileKeys); });
 }
 
 std::optional<platform::Array> WebServiceClient::getDeviceLinkFileList(
     const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getDeviceLinkFileList>(),
-      [this](Array& list, const PrintService_getDeviceLinkFileListResponse& record) {
-        if (!_checkResult(record.status, PrintService_CmsResResult_stringFromEnum(record.status), false))
-          return false;
-        addValues(list, record.arry.get(), Keys{"Name", "Comment", "ModifyTime"});
-        return true;
-      });
+  return _buildChecked(
+      host, std::make_shared<PrintService_getDeviceLinkFileList>(), OnFailure::Quiet,
+      [](Array& list, const auto& record) { addValues(list, record.arry.get(), kDeviceLinkKeys); });
 }
 
 std::optional<platform::Array> WebServiceClient::getCalibFileList(const std::optional<std::string>& host) {
-  return _build(
-      host, std::make_shared<PrintService_getCalibFileList>(),
-      [this](Array& list, const PrintService_getCalibFileListResponse& record) {
-        if (!_checkResult(record.status, PrintService_ResourceResult_stringFromEnum(record.status), true))
-          return false;
-        addValues(list, record.arry.get(), Keys{"FileName", "Comment", "UpdatedDateTime"});
-        return true;
-      });
+  return _buildChecked(
+      host, std::make_shared<PrintService_getCalibFileList>(), OnFailure::Log,
+      [](Array& list, const auto& record) { addValues(list, record.arry.get(), kCalibrationKeys); });
 }
 
+namespace {
+
+using Builder = std::optional<platform::Array> (WebServiceClient::*)(const std::optional<std::string>&);
+
+// Every named list: its builder, or for a job resource list the resource
+// type that GetJobResourceList is asked for.
+struct NamedList {
+  std::string_view name;
+  Builder builder;
+  int resourceType;
+};
+
+const NamedList kNamedLists[] = {
+    {"StackerInfoList", &WebServiceClient::getStackerInfoList, 0},
+    {"FeederInfoList", &WebServiceClient::getFeederInfoList, 0},
+    {"DeviceList", &WebServiceClient::getDeviceList, 0},
+    {"JobFolder", &WebServiceClient::getJobFolderList, 0},
+    {"PrePostDevice", &WebServiceClient::getPrePostDeviceList, 0},
+    {"JobResource-NOTE", nullptr, 1},
+    {"JobResource-CUSTOM_NOTE", nullptr, 2},
+    {"JobResource-PAGENATION", nullptr, 3},
+    {"JobResource-FORM", nullptr, 4},
+    {"JobResource-WATERMARK", nullptr, 5},
+    {"JobResource-TRAPPING", nullptr, 6},
+    {"JobResource-NORMALIZER", nullptr, 7},
+    {"JobResource-IMPOSITION", nullptr, 8},
+    {"Font", &WebServiceClient::getFontList, 0},
+    {"DensityAdjustProfile", &WebServiceClient::getDensityAdjustProfileList, 0},
+    {"UserTrcProfile", &WebServiceClient::getUserTrcProfileList, 0},
+    {"DeviceLinkFile", &WebServiceClient::getDeviceLinkFileList, 0},
+    {"CalibFile", &WebServiceClient::getCalibFileList, 0},
+};
+
+const NamedList* namedList(std::string_view name) {
+  for (const NamedList& list : kNamedLists)
+    if (list.name == name) return &list;
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<int> WebServiceClient::jobResourceTypeForListName(std::string_view listName) {
-  static const std::map<std::string_view, int> types{
-      {"JobResource-NOTE", 1},       {"JobResource-CUSTOM_NOTE", 2}, {"JobResource-PAGENATION", 3},
-      {"JobResource-FORM", 4},       {"JobResource-WATERMARK", 5},   {"JobResource-TRAPPING", 6},
-      {"JobResource-NORMALIZER", 7}, {"JobResource-IMPOSITION", 8},
-  };
-  auto it = types.find(listName);
-  if (it == types.end()) return std::nullopt;
-  return it->second;
+  const NamedList* list = namedList(listName);
+  if (!list || list->builder) return std::nullopt;
+  return list->resourceType;
 }
 
 const std::vector<std::string>& WebServiceClient::listNames() {
-  static const std::vector<std::string> names{
-      "StackerInfoList",
-      "FeederInfoList",
-      "DeviceList",
-      "JobFolder",
-      "PrePostDevice",
-      "JobResource-NOTE",
-      "JobResource-CUSTOM_NOTE",
-      "JobResource-PAGENATION",
-      "JobResource-FORM",
-      "JobResource-WATERMARK",
-      "JobResource-TRAPPING",
-      "JobResource-NORMALIZER",
-      "JobResource-IMPOSITION",
-      "Font",
-      "DensityAdjustProfile",
-      "UserTrcProfile",
-      "DeviceLinkFile",
-      "CalibFile",
-  };
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const NamedList& list : kNamedLists) all.emplace_back(list.name);
+    return all;
+  }();
   return names;
 }
 
 std::optional<platform::Array> WebServiceClient::listNamed(std::string_view listName,
                                                            const std::optional<std::string>& host) {
-  using Builder = std::optional<platform::Array> (WebServiceClient::*)(const std::optional<std::string>&);
-  static const std::map<std::string_view, Builder> builders{
-      {"StackerInfoList", &WebServiceClient::getStackerInfoList},
-      {"FeederInfoList", &WebServiceClient::getFeederInfoList},
-      {"DeviceList", &WebServiceClient::getDeviceList},
-      {"JobFolder", &WebServiceClient::getJobFolderList},
-      {"PrePostDevice", &WebServiceClient::getPrePostDeviceList},
-      {"Font", &WebServiceClient::getFontList},
-      {"DensityAdjustProfile", &WebServiceClient::getDensityAdjustProfileList},
-      {"UserTrcProfile", &WebServiceClient::getUserTrcProfileList},
-      {"DeviceLinkFile", &WebServiceClient::getDeviceLinkFileList},
-      {"CalibFile", &WebServiceClient::getCalibFileList},
-  };
-  if (auto type = jobResourceTypeForListName(listName)) return GetJobResourceList(host, *type);
-  auto it = builders.find(listName);
-  if (it == builders.end()) {
+  const NamedList* list = namedList(listName);
+  if (!list) {
     _lastFailure = "no resource list is named " + std::string(listName);
     return std::nullopt;
   }
-  return (this->*(it->second))(host);
+  return list->builder ? (this->*(list->builder))(host) : GetJobResourceList(host, list->resourceType);
 }

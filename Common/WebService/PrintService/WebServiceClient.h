@@ -90,6 +90,13 @@ class WebServiceClient {
   template <class Request, class Walk>
   std::optional<platform::Array> _build(const std::optional<std::string>& host,
                                         std::shared_ptr<Request> parameters, Walk walk);
+  enum class OnFailure { Log, Quiet };
+  // _build for the records whose result other than "OK" ends the list (logged
+  // or not); fill(list, record) adds the entries of a successful one.
+  template <class Request, class Fill>
+  std::optional<platform::Array> _buildChecked(const std::optional<std::string>& host,
+                                               std::shared_ptr<Request> parameters, OnFailure onFailure,
+                                               Fill fill);
   // Whether a record's result is success; on failure notes it in lastFailure
   // and, when told so, logs "### PrintService error: %d".
   bool _checkResult(int result, const std::string& resultText, bool log);
