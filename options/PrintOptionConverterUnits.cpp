@@ -2,6 +2,9 @@
 // canonical form and the standard paper sizes of the print server.
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "options/DecimalNumber.h"
@@ -113,34 +116,67 @@ std::optional<double> readDouble(std::string_view text) {
   return number->toDouble();
 }
 
+// How a canonical value is read and written.
+enum class CanonicalForm {
+  RoundedInteger,  // any decimal read; written rounded to a whole number (cep)
+  IntegerTenths,   // its integer read; written rounded to one decimal, then cut (RVSL)
+};
+
+// An internal unit and its canonical one:
+//   canonical = (internal - offset) * numerator / denominator.
+struct UnitPair {
+  double numerator;
+  double denominator;
+  double offset;
+  int internalDecimals;
+  CanonicalForm canonical;
+};
+
+constexpr UnitPair kLength{14400.0, 25.4, 0.0, 2, CanonicalForm::RoundedInteger};      // mm and cep
+constexpr UnitPair kMagnification{10.0, 1.0, 100.0, 1, CanonicalForm::IntegerTenths};  // Mag and RVSL
+
+std::optional<std::string> toCanonical(const UnitPair& unit, std::string_view internal) {
+  std::optional<double> value = readDouble(internal);
+  if (!value) return std::nullopt;
+  DecimalNumber canonical =
+      DecimalNumber::fromDouble((*value - unit.offset) * unit.numerator / unit.denominator);
+  if (unit.canonical == CanonicalForm::RoundedInteger) return canonical.toFixed(0);
+  // Rounded to one decimal first, then cut: 100.05 % gives 0.5 and so 0.
+  std::optional<std::int64_t> whole = canonical.rounded(1).integerPart().toInt64();
+  if (!whole) return std::nullopt;
+  return std::to_string(*whole);
+}
+
+std::optional<std::string> toInternal(const UnitPair& unit, std::string_view canonical) {
+  std::optional<double> value;
+  if (unit.canonical == CanonicalForm::RoundedInteger) {
+    value = readDouble(canonical);
+  } else if (std::optional<std::int64_t> whole = option_values::integerValue(platform::Value(canonical))) {
+    value = static_cast<double>(*whole);
+  }
+  if (!value) return std::nullopt;
+  double internal = *value * unit.denominator / unit.numerator;
+  // Adding a zero offset would turn -0 into 0 and change the text.
+  if (unit.offset != 0.0) internal += unit.offset;
+  return DecimalNumber::fromDouble(internal).toFixed(unit.internalDecimals);
+}
+
 }  // namespace
 
 std::optional<std::string> PrintOptionConverter::convertMmToCep(std::string_view millimetres) {
-  std::optional<double> value = readDouble(millimetres);
-  if (!value) return std::nullopt;
-  return DecimalNumber::fromDouble(*value * 14400.0 / 25.4).toFixed(0);
+  return toCanonical(kLength, millimetres);
 }
 
 std::optional<std::string> PrintOptionConverter::convertCepToMm(std::string_view cep) {
-  std::optional<double> value = readDouble(cep);
-  if (!value) return std::nullopt;
-  return DecimalNumber::fromDouble(*value * 25.4 / 14400.0).toFixed(2);
+  return toInternal(kLength, cep);
 }
 
 std::optional<std::string> PrintOptionConverter::convertRVSLToMag(std::string_view rvsl) {
-  std::optional<std::int64_t> tenths = option_values::integerValue(platform::Value(rvsl));
-  if (!tenths) return std::nullopt;
-  return DecimalNumber::fromDouble(static_cast<double>(*tenths) / 10.0 + 100.0).toFixed(1);
+  return toInternal(kMagnification, rvsl);
 }
 
 std::optional<std::string> PrintOptionConverter::convertMagToRVSL(std::string_view mag) {
-  std::optional<double> percent = readDouble(mag);
-  if (!percent) return std::nullopt;
-  // Rounded to one decimal first, then cut: 100.05 % gives 0.5 and so 0.
-  std::optional<std::int64_t> tenths =
-      DecimalNumber::fromDouble((*percent - 100.0) * 10.0).rounded(1).integerPart().toInt64();
-  if (!tenths) return std::nullopt;
-  return std::to_string(*tenths);
+  return toCanonical(kMagnification, mag);
 }
 
 std::optional<Dictionary> PrintOptionConverter::getCepSizeFromPaperSizeType(std::string_view paperSizeType) {

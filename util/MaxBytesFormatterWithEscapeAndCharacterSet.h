@@ -1,25 +1,17 @@
 #pragma once
 // A byte-limited formatter with escaping and a set of allowed characters.
 
-#include <cstdint>
-#include <memory>
-
-#include "platform/CharacterSet.h"
 #include "util/MaxBytesFormatterWithEscape.h"
+#include "util/TextLimitFormatterOf.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
-class MaxBytesFormatterWithEscapeAndCharacterSet : public MaxBytesFormatterWithEscape {
+class MaxBytesFormatterWithEscapeAndCharacterSet
+    : public TextLimitFormatterOf<MaxBytesFormatterWithEscapeAndCharacterSet, MaxBytesFormatterWithEscape,
+                                  TextLimitShape{
+                                      .count = TextLimitCount::Bytes, .escape = true, .characterSet = true}> {
  public:
-  MaxBytesFormatterWithEscapeAndCharacterSet(std::uint32_t minBytes, std::uint32_t maxBytes,
-                                             platform::CharacterSet characterSet);
-
-  static std::shared_ptr<MaxBytesFormatterWithEscapeAndCharacterSet> setMaxBytesFormatter(
-      platform::ui::TextField* field, std::uint32_t maxBytes, const platform::CharacterSet& characterSet) {
-    return makeFor<MaxBytesFormatterWithEscapeAndCharacterSet>(field, 0u, maxBytes, characterSet);
-  }
-
-  const platform::CharacterSet& characterSet() const { return *allowedCharacters(); }
+  using TextLimitFormatterOf::TextLimitFormatterOf;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

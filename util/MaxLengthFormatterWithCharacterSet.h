@@ -1,30 +1,16 @@
 #pragma once
 // A length-limited formatter that also refuses every character outside a set.
 
-#include <cstdint>
-#include <memory>
-
-#include "platform/CharacterSet.h"
 #include "util/MaxLengthFormatter.h"
+#include "util/TextLimitFormatterOf.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
-class MaxLengthFormatterWithCharacterSet : public MaxLengthFormatter {
+class MaxLengthFormatterWithCharacterSet
+    : public TextLimitFormatterOf<MaxLengthFormatterWithCharacterSet, MaxLengthFormatter,
+                                  TextLimitShape{.count = TextLimitCount::Characters, .characterSet = true}> {
  public:
-  MaxLengthFormatterWithCharacterSet(std::uint32_t minLength, std::uint32_t maxLength,
-                                     platform::CharacterSet characterSet);
-
-  static std::shared_ptr<MaxLengthFormatterWithCharacterSet> setMaxLengthFormatter(
-      platform::ui::TextField* field, std::uint32_t minLength, std::uint32_t maxLength,
-      const platform::CharacterSet& characterSet) {
-    return makeFor<MaxLengthFormatterWithCharacterSet>(field, minLength, maxLength, characterSet);
-  }
-  static std::shared_ptr<MaxLengthFormatterWithCharacterSet> setMaxLengthFormatter(
-      platform::ui::TextField* field, std::uint32_t maxLength, const platform::CharacterSet& characterSet) {
-    return makeFor<MaxLengthFormatterWithCharacterSet>(field, 0u, maxLength, characterSet);
-  }
-
-  const platform::CharacterSet& characterSet() const { return *allowedCharacters(); }
+  using TextLimitFormatterOf::TextLimitFormatterOf;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

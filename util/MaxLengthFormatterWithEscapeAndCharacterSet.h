@@ -1,25 +1,17 @@
 #pragma once
 // A length-limited formatter with escaping and a set of allowed characters.
 
-#include <cstdint>
-#include <memory>
-
-#include "platform/CharacterSet.h"
 #include "util/MaxLengthFormatterWithEscape.h"
+#include "util/TextLimitFormatterOf.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
-class MaxLengthFormatterWithEscapeAndCharacterSet : public MaxLengthFormatterWithEscape {
+class MaxLengthFormatterWithEscapeAndCharacterSet
+    : public TextLimitFormatterOf<
+          MaxLengthFormatterWithEscapeAndCharacterSet, MaxLengthFormatterWithEscape,
+          TextLimitShape{.count = TextLimitCount::Characters, .escape = true, .characterSet = true}> {
  public:
-  MaxLengthFormatterWithEscapeAndCharacterSet(std::uint32_t minLength, std::uint32_t maxLength,
-                                              platform::CharacterSet characterSet);
-
-  static std::shared_ptr<MaxLengthFormatterWithEscapeAndCharacterSet> setMaxLengthFormatter(
-      platform::ui::TextField* field, std::uint32_t maxLength, const platform::CharacterSet& characterSet) {
-    return makeFor<MaxLengthFormatterWithEscapeAndCharacterSet>(field, 0u, maxLength, characterSet);
-  }
-
-  const platform::CharacterSet& characterSet() const { return *allowedCharacters(); }
+  using TextLimitFormatterOf::TextLimitFormatterOf;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

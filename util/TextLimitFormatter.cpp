@@ -1,12 +1,14 @@
 #include "util/TextLimitFormatter.h"
 
 #include "platform/Format.h"
+#include "platform/TextEncoding.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "util/AlertFunctions.h"
 #include "util/BundleFunctions.h"
 #include "util/ControlFunctions.h"
+#include "util/StringFunctions.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
@@ -16,6 +18,10 @@ using platform::ui::TextField;
 TextLimitFormatter::TextLimitFormatter(std::uint32_t minimum, std::uint32_t maximum,
                                        std::optional<platform::CharacterSet> characterSet)
     : _minimum(minimum), _maximum(maximum), _characterSet(std::move(characterSet)) {}
+
+std::size_t TextLimitFormatter::count(std::string_view text, TextLimitCount unit) {
+  return unit == TextLimitCount::Bytes ? lengthByBytes(text) : platform::utf8CharacterCount(text);
+}
 
 void TextLimitFormatter::installOn(TextField* field, const std::shared_ptr<TextLimitFormatter>& formatter) {
   if (!field || !formatter) return;

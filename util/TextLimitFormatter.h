@@ -28,6 +28,9 @@
 
 namespace ComTavRinKZ2M4_Plugin {
 
+// What a formatter's limits count.
+enum class TextLimitCount { Bytes, Characters };
+
 class TextLimitFormatter : public platform::ui::Formatter, public platform::ui::TextFieldDelegate {
  public:
   // Makes the formatter the field's formatter and delegate (nothing without a
@@ -45,6 +48,8 @@ class TextLimitFormatter : public platform::ui::Formatter, public platform::ui::
 
   // The count that the limits apply to (bytes or characters).
   virtual std::size_t countOf(std::string_view text) const = 0;
+  // Bytes of the default narrow encoding, or characters.
+  static std::size_t count(std::string_view text, TextLimitCount unit);
 
   const std::string& undoBuffer() const { return _undoBuffer; }
   void setUndoBuffer(std::string text) { _undoBuffer = std::move(text); }

@@ -14,9 +14,11 @@
 #include "util/FormatterFunctions.h"
 #include "util/MaxBytesFormatter.h"
 #include "util/MaxBytesFormatterWithCharacterSet.h"
+#include "util/MaxBytesFormatterWithEscape.h"
 #include "util/MaxBytesFormatterWithEscapeAndCharacterSet.h"
 #include "util/MaxLengthFormatter.h"
 #include "util/MaxLengthFormatterWithCharacterSet.h"
+#include "util/MaxLengthFormatterWithEscape.h"
 #include "util/MaxLengthFormatterWithEscapeAndCharacterSet.h"
 
 using namespace ComTavRinKZ2M4_Plugin;
@@ -235,6 +237,96 @@ TEST_F(TextFormatter, AttachFunctionsChooseTheClassAndNeedAField) {
   auto lengthEscape = attachMaxLengthFormatterWithEscape(field.get(), 5, "%d");
   EXPECT_EQ(typeid(*lengthEscape), typeid(MaxLengthFormatterWithEscape));
   EXPECT_EQ(field->toolTip(), "5");
+}
+
+TEST_F(TextFormatter, EachClassHasTheShapeItsNameSays) {
+  const CharacterSet digits = CharacterSet::characterSetWithCharactersInString("0123456789");
+  // What a factory of the class made, and its limits read through the
+  // family's own accessors.
+  struct Made {
+    std::shared_ptr<TextLimitFormatter> formatter;
+    std::uint32_t minimum, maximum;
+  };
+  auto made = [](const auto& formatter, auto minimum, auto maximum) {
+    return Made{formatter, ((*formatter).*minimum)(), ((*formatter).*maximum)()};
+  };
+  // The escaping classes get one rule, so that escaping shows in the value.
+  auto escaping = [](auto formatter) {
+    formatter->replace("\"", "\\\"");
+    return formatter;
+  };
+  using Bytes = MaxBytesFormatter;
+  using Length = MaxLengthFormatter;
+  TextField* f = field.get();
+  struct Case {
+    const std::type_info& type;
+    std::function<Made()> make;
+    std::uint32_t minimum;
+    bool countsBytes, escapes, hasCharacterSet;
+  } cases[] = {
+      {typeid(MaxBytesFormatter),
+       [&] { return made(Bytes::setLengthFormatter(f, 1, 6), &Bytes::minBytes, &Bytes::maxBytes); }, 1, true,
+       false, false},
+      {typeid(MaxBytesFormatterWithCharacterSet),
+       [&] {
+         return made(MaxBytesFormatterWithCharacterSet::setMaxBytesFormatter(f, 1, 6, digits),
+                     &Bytes::minBytes, &Bytes::maxBytes);
+       },
+       1, true, false, true},
+      {typeid(MaxBytesFormatterWithEscape),
+       [&] {
+         return made(escaping(MaxBytesFormatterWithEscape::setLengthFormatter(f, 1, 6)), &Bytes::minBytes,
+                     &Bytes::maxBytes);
+       },
+       1, true, true, false},
+      {typeid(MaxBytesFormatterWithEscapeAndCharacterSet),
+       [&] {
+         return made(escaping(MaxBytesFormatterWithEscapeAndCharacterSet::setMaxBytesFormatter(f, 6, digits)),
+                     &Bytes::minBytes, &Bytes::maxBytes);
+       },
+       0, true, true, true},
+      {typeid(MaxLengthFormatter),
+       [&] { return made(Length::setLengthFormatter(f, 1, 6), &Length::minLength, &Length::maxLength); }, 1,
+       false, false, false},
+      {typeid(MaxLengthFormatterWithCharacterSet),
+       [&] {
+         return made(MaxLengthFormatterWithCharacterSet::setMaxLengthFormatter(f, 1, 6, digits),
+                     &Length::minLength, &Length::maxLength);
+       },
+       1, false, false, true},
+      {typeid(MaxLengthFormatterWithEscape),
+       [&] {
+         return made(escaping(MaxLengthFormatterWithEscape::setMaxLengthFormatter(f, 6)), &Length::minLength,
+                     &Length::maxLength);
+       },
+       0, false, true, false},
+      {typeid(MaxLengthFormatterWithEscapeAndCharacterSet),
+       [&] {
+         return made(
+             escaping(MaxLengthFormatterWithEscapeAndCharacterSet::setMaxLengthFormatter(f, 6, digits)),
+             &Length::minLength, &Length::maxLength);
+       },
+       0, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type.name());
+    Made m = c.make();
+    ASSERT_NE(m.formatter, nullptr);
+    EXPECT_EQ(typeid(*m.formatter), c.type);
+    EXPECT_EQ(field->formatter(), m.formatter);
+    EXPECT_EQ(m.minimum, c.minimum);
+    EXPECT_EQ(m.maximum, 6u);
+    EXPECT_EQ(m.formatter->countOf("あい"), c.countsBytes ? 4u : 2u);
+    EXPECT_EQ(m.formatter->containNotAllowedCharactor("1a"), c.hasCharacterSet);
+    EXPECT_FALSE(m.formatter->containNotAllowedCharactor("12"));
+    Value value;
+    ASSERT_TRUE(m.formatter->getObjectValue(&value, "\"1\"", nullptr));
+    EXPECT_EQ(value, Value(c.escapes ? "\\\"1\\\"" : "\"1\""));
+    std::string error;
+    EXPECT_FALSE(m.formatter->getObjectValue(nullptr, "1", &error));
+    EXPECT_EQ(error, c.countsBytes ? "NULL Object pointer to MaxBytesFormatter"
+                                   : "NULL Object pointer to MaxLengthFormatter");
+  }
 }
 
 TEST_F(TextFormatter, ReplacingTheFormatterReleasesItsDelegateRole) {
