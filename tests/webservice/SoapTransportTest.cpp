@@ -94,10 +94,13 @@ TEST(SoapTransport, EveryOperationOfTheTableSendsItsEnvelopeAndReadsItsReply) {
   // Each typed call, in the order of the operation table.
   std::vector<std::shared_ptr<PrintServiceSoapResponse>> responses;
   std::vector<std::string> envelopes;
+  auto jobResourceType4 = [](auto& request) {
+    if constexpr (requires { request.type; }) request.type = 4;
+  };
 #define CALL_OPERATION(name)                                                            \
   {                                                                                     \
     auto request = std::make_shared<PrintService_##name>();                             \
-    if constexpr (requires { request->type; }) request->type = 4;                       \
+    jobResourceType4(*request);                                                         \
     envelopes.push_back(request->soapEnvelope());                                       \
     responses.push_back(bindingFor(server)->name##UsingParameters(std::move(request))); \
   }
