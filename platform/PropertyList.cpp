@@ -1,15 +1,21 @@
 #include "platform/PropertyList.h"
 
+#include <fcntl.h>
 #include <plist/plist.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
+
+#include "platform/BinaryPropertyListCheck.h"
 
 namespace platform {
 
@@ -23,11 +29,13 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-// Nesting deeper than this is refused: a hostile file must not exhaust the stack.
-constexpr int kMaxDepth = 512;
-
-std::optional<Value> fromNode(plist_t node, int depth) {
-  if (!node || depth > kMaxDepth) return std::nullopt;
+std::optional<Value> fromNode(plist_t node, int depth, std::string* error) {
+  if (!node) return std::nullopt;
+  if (depth > PropertyList::kMaxDepth) {
+    if (error)
+      *error = "property list: nested deeper than " + std::to_string(PropertyList::kMaxDepth) + " levels";
+    return std::nullopt;
+  }
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
       uint8_t b = 0;
@@ -45,25 +53,24 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       plist_get_real_val(node, &d);
       return Value(d);
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+      uint64_t length = 0;
+      const char* s = plist_get_string_ptr(node, &length);
+      return Value(s ? std::string(s, length) : std::string());
+    }
     case PLIST_KEY: {
+      // libplist has no borrowed pointer for a key.
       char* s = nullptr;
-      if (plist_get_node_type(node) == PLIST_KEY)
-        plist_get_key_val(node, &s);
-      else
-        plist_get_string_val(node, &s);
+      plist_get_key_val(node, &s);
       std::string text = s ? s : "";
       std::free(s);
       return Value(std::move(text));
     }
     case PLIST_DATA: {
-      char* bytes = nullptr;
       uint64_t length = 0;
-      plist_get_data_val(node, &bytes, &length);
+      const auto* bytes = reinterpret_cast<const uint8_t*>(plist_get_data_ptr(node, &length));
       Data data;
-      if (bytes)
-        data.bytes.assign(reinterpret_cast<uint8_t*>(bytes), reinterpret_cast<uint8_t*>(bytes) + length);
-      std::free(bytes);
+      if (bytes) data.bytes.assign(bytes, bytes + length);
       return Value(std::move(data));
     }
     case PLIST_DATE: {
@@ -72,11 +79,18 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       return Value(Date{static_cast<double>(sec) + usec / 1e6 + kPlistEpochOffset});
     }
     case PLIST_ARRAY: {
+      // libplist finds an item by index by walking the list from its head, so
+      // the iterator is what keeps a long array linear.
       Array array;
-      uint32_t n = plist_array_get_size(node);
-      array.reserve(n);
-      for (uint32_t i = 0; i < n; ++i) {
-        auto item = fromNode(plist_array_get_item(node, i), depth + 1);
+      array.reserve(plist_array_get_size(node));
+      plist_array_iter it = nullptr;
+      plist_array_new_iter(node, &it);
+      std::unique_ptr<void, decltype(&std::free)> iterOwner(it, &std::free);
+      for (;;) {
+        plist_t child = nullptr;
+        plist_array_next_item(node, it, &child);
+        if (!child) break;
+        auto item = fromNode(child, depth + 1, error);
         if (!item) return std::nullopt;
         array.push_back(std::move(*item));
       }
@@ -86,24 +100,17 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       Dictionary dict;
       plist_dict_iter it = nullptr;
       plist_dict_new_iter(node, &it);
+      std::unique_ptr<void, decltype(&std::free)> iterOwner(it, &std::free);
       for (;;) {
         char* key = nullptr;
         plist_t val = nullptr;
         plist_dict_next_item(node, it, &key, &val);
-        if (!val) {
-          std::free(key);
-          break;
-        }
-        auto item = fromNode(val, depth + 1);
-        std::string k = key ? key : "";
-        std::free(key);
-        if (!item) {
-          std::free(it);
-          return std::nullopt;
-        }
-        dict.insert_or_assign(std::move(k), std::move(*item));
+        std::unique_ptr<char, decltype(&std::free)> keyOwner(key, &std::free);
+        if (!val) break;
+        auto item = fromNode(val, depth + 1, error);
+        if (!item) return std::nullopt;
+        dict.insert_or_assign(std::string(key ? key : ""), std::move(*item));
       }
-      std::free(it);
       return Value(std::move(dict));
     }
     case PLIST_UID: {
@@ -112,7 +119,39 @@ std::optional<Value> fromNode(plist_t node, int depth) {
       return Value(static_cast<long long>(u));
     }
     default:
+      if (error) *error = "property list: an object of a type that has no value";
       return std::nullopt;
+  }
+}
+
+// Only a regular file is read: opening a FIFO would wait for a writer, and a
+// device may never end. O_NONBLOCK keeps the open itself from waiting.
+bool readRegularFile(const std::string& path, std::uint64_t maxBytes, std::string& out, std::string* error) {
+  auto refuse = [&](const std::string& reason) {
+    if (error) *error = "property list: " + path + " " + reason;
+    return false;
+  };
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  std::unique_ptr<int, void (*)(int*)> fdOwner(&fd, [](int* f) { ::close(*f); });
+  // Checked again on what was opened, in case the path was swapped meanwhile.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse("is not a regular file");
+  const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return refuse(tooLarge);
+  out.clear();
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    if (n == 0) return true;
+    // The file may grow after fstat.
+    if (out.size() + static_cast<std::size_t>(n) > maxBytes) return refuse(tooLarge);
+    out.append(buffer, static_cast<std::size_t>(n));
   }
 }
 
@@ -163,25 +202,37 @@ PlistPtr rootNode(const Value& value) {
 
 }  // namespace
 
-std::optional<Value> PropertyList::read(std::string_view bytes) {
-  if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+std::optional<Value> PropertyList::read(std::string_view bytes) { return read(bytes, nullptr); }
+
+std::optional<Value> PropertyList::read(std::string_view bytes, std::string* error) {
+  auto refuse = [error](std::string reason) -> std::optional<Value> {
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+  };
+  if (bytes.empty()) return refuse("property list: no bytes");
+  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return refuse("property list: larger than 4 GiB");
+  const auto length = static_cast<uint32_t>(bytes.size());
   plist_t root = nullptr;
-  if (plist_is_binary(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-    plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (plist_is_binary(bytes.data(), length)) {
+    if (auto reason = BinaryPropertyListCheck::refusal(bytes, {kMaxNodes, kMaxExpandedBytes, kMaxDepth}))
+      return refuse(std::move(*reason));
+    plist_from_bin(bytes.data(), length, &root);
   } else {
-    plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    // libplist keeps the NUL inside the string and then asserts, ending the process.
+    if (bytes.find('\0') != std::string_view::npos) return refuse("property list: NUL byte in XML");
+    plist_from_xml(bytes.data(), length, &root);
   }
   PlistPtr owner(root);
-  return fromNode(root, 0);
+  if (!root) return refuse("property list: the bytes do not parse");
+  return fromNode(root, 0, error);
 }
 
-std::optional<Value> PropertyList::readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return read(buffer.str());
+std::optional<Value> PropertyList::readFile(const std::string& path) { return readFile(path, nullptr); }
+
+std::optional<Value> PropertyList::readFile(const std::string& path, std::string* error) {
+  std::string bytes;
+  if (!readRegularFile(path, kMaxFileBytes, bytes, error)) return std::nullopt;
+  return read(bytes, error);
 }
 
 std::string PropertyList::toXml(const Value& value) {

@@ -2,6 +2,7 @@
 // Property lists through libplist: the XML and the binary form are read
 // (the form is detected), the XML form is written.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,27 @@ namespace platform {
 
 class PropertyList {
  public:
+  // A binary list is measured before libplist parses it, because libplist
+  // copies a shared object once per reference: a few hundred hostile bytes
+  // would otherwise unfold into gigabytes. An XML resource list at the device
+  // data read's 16 MiB cap holds under a million elements ("<string></string>"
+  // alone is 17 bytes), so honest lists stay below the node budget, and the
+  // trees libplist and Value build for it stay in the low hundreds of MB.
+  static constexpr std::uint64_t kMaxNodes = 1000000;
+  // No more text and data than the largest file that is read.
+  static constexpr std::uint64_t kMaxExpandedBytes = 64 * 1024 * 1024;
+  // Nesting deeper than this is refused: a hostile list must not exhaust the stack.
+  static constexpr int kMaxDepth = 512;
+  // Property-list files are resources, settings and layouts; none comes near this.
+  static constexpr std::uint64_t kMaxFileBytes = 64 * 1024 * 1024;
+
   // Parses XML or binary property-list bytes; none when they do not parse.
   static std::optional<Value> read(std::string_view bytes);
+  // The same; when none, *error (if given) says why.
+  static std::optional<Value> read(std::string_view bytes, std::string* error);
   static std::optional<Value> readFile(const std::string& path);
+  // Reads only regular files up to kMaxFileBytes; when none, *error says why.
+  static std::optional<Value> readFile(const std::string& path, std::string* error);
   // Serializes to XML text. None-values inside containers are left out (a
   // property list has no null); a none root gives an empty dictionary.
   static std::string toXml(const Value& value);

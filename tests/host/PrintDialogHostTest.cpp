@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/PropertyList.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
@@ -73,6 +75,29 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
   }
+}
+
+TEST(PrintDialogHost, RefusesASettingsFileThatWouldUnfoldWithoutExhaustingMemory) {
+  // 184 bytes of binary property list: six levels of arrays whose 16 entries
+  // all refer to the next level, 16^6 strings once every reference is copied.
+  std::string bytes = "bplist00";
+  for (char level = 1; level <= 6; ++level) {
+    bytes += "\xAF\x10\x10";
+    bytes.append(16, level);
+  }
+  bytes += "\x51x";
+  for (int object = 0; object <= 6; ++object)
+    bytes += std::string("\0\0\0", 3) + static_cast<char>(8 + 19 * object);
+  bytes += std::string(6, '\0') + "\x04\x01" + std::string(7, '\0') + "\x07" + std::string(16, '\0');
+  bytes.back() = static_cast<char>(8 + 19 * 6 + 2);
+  TempFolder tmp;
+  writeFile(tmp / "bomb.plist", bytes);
+  const auto start = std::chrono::steady_clock::now();
+  ProgramRun run = runHost({"--settings", tmp / "bomb.plist"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.errors.find("bomb.plist is not a print-settings property list"), std::string::npos)
+      << run.errors;
 }
 
 TEST(PrintDialogHost, HelpListsTheOptions) {
