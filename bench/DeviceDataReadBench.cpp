@@ -1,9 +1,9 @@
-// The device data read runs for every resource list whenever a panel is
-// created: 18 lists from the PPD, Base64, inflate and property-list parsing.
+// The device data read of the resource lists: 18 lists from the PPD, Base64,
+// inflate and property-list parsing.
 #include <benchmark/benchmark.h>
 
 #include "Common/WebService/PrintService/WebServiceClient.h"
-#include "entry/KvmoPDEByCocoa.h"
+#include "options/PpdDataAttributeReader.h"
 #include "platform/PropertyList.h"
 #include "platform/print/PpdHandle.h"
 
@@ -19,7 +19,7 @@ void BM_ReadFontList(benchmark::State& state) {
   ppd_file_t* ppd = samplePpd().get();
   for (auto _ : state) {
     std::size_t size = 0;
-    auto bytes = ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa::ppdxReadData(ppd, "Font", &size);
+    auto bytes = ComTavRinKZ2M4_Plugin::PpdDataAttributeReader::readData(ppd, "Font", &size);
     auto list = platform::PropertyList::read(std::string_view(bytes->data(), size));
     benchmark::DoNotOptimize(list);
   }
@@ -31,7 +31,7 @@ void BM_ReadAllLists(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& name : WebServiceClient::listNames()) {
       std::size_t size = 0;
-      auto bytes = ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa::ppdxReadData(ppd, name.c_str(), &size);
+      auto bytes = ComTavRinKZ2M4_Plugin::PpdDataAttributeReader::readData(ppd, name.c_str(), &size);
       if (bytes)
         benchmark::DoNotOptimize(platform::PropertyList::read(std::string_view(bytes->data(), size)));
     }

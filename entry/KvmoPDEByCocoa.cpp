@@ -1,13 +1,9 @@
 #include "entry/KvmoPDEByCocoa.h"
 
-#include <cups/cups.h>
-#include <zlib.h>
-
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "entry/DetailedSettingsWinController.h"
+#include "options/PpdDataAttributeReader.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
@@ -21,11 +17,6 @@
 #include "util/BundleFunctions.h"
 #include "util/OSVersion.h"
 #include "util/StringEscapeConverter.h"
-
-// libcups marks its PPD interface deprecated; the device data read uses
-// ppdFindAttr on the host's PPD: resource lists live in its data attributes.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace ComTavRinKZ2M4_Plugin {
 
@@ -55,32 +46,6 @@ std::string textOf(const Value& value) {
   return value.toText();
 }
 
-// Owns a zlib inflate stream for the length of one device data read.
-class InflateStream {
- public:
-  InflateStream() { ok_ = inflateInit(&stream_) == Z_OK; }
-  ~InflateStream() {
-    if (ok_) inflateEnd(&stream_);
-  }
-  InflateStream(const InflateStream&) = delete;
-  InflateStream& operator=(const InflateStream&) = delete;
-  bool ok() const { return ok_; }
-  z_stream& get() { return stream_; }
-
- private:
-  z_stream stream_{};
-  bool ok_ = false;
-};
-
-constexpr std::size_t kInitialCapacity = 256;
-constexpr std::size_t kGrowthStep = 2048;
-constexpr std::size_t kCapacityLimit = 16777215;
-// A chunk's Base64 text decodes into at most this many bytes; libcups keeps
-// one byte of the output length for a terminator, hence the +1 below.
-constexpr int kChunkBytes = 159;
-// Attribute names carry four hexadecimal digits; 0xFFFF is the last number.
-constexpr unsigned kLastChunkNumber = 0xFFFF;
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -107,8 +72,10 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
 
   _panePlugInMgr = PanePlugInMgr::sharedInstance();
   _panePlugInMgr->loadPlugIns();
-  _panePlugInMgr->setPDEObject(this);
-  _panePlugInMgr->getAllList();
+  _panePlugInMgr->setListReader(this, [this](const std::string& listName) { return sendCommand(listName); });
+  // Reading every list only to drop it matters on older systems alone, where
+  // each read asks the printer for its list first.
+  if (!isOSVer_After10_9()) _panePlugInMgr->getAllList();
 
   _detailedSettingsWinController = DetailedSettingsWinController::sharedInstance();
   _takeHostName();
@@ -119,7 +86,7 @@ KvmoPDEByCocoa::~KvmoPDEByCocoa() {
   configuringNotification(false);
   // The manager outlives this panel when another panel holds it; it must not
   // keep reading the device data through a panel that is gone.
-  if (_panePlugInMgr && _panePlugInMgr->PDEObject() == this) _panePlugInMgr->setPDEObject(nullptr);
+  if (_panePlugInMgr) _panePlugInMgr->clearListReader(this);
   _panePlugInMgr.reset();
   _detailedSettingsWinController.reset();
   _isIntializedUi = false;
@@ -496,93 +463,12 @@ std::optional<Value> KvmoPDEByCocoa::sendCommand(const std::string& listName) {
     OSStatus status = ps::PMPrinterSendCommand(printer.get(), "ReportLevels", listName, nullptr);
     platform::systemLog(platform::format("### ### return %d", status));
   }
-  std::size_t size = 0;
-  auto bytes = ppdxReadData(ppd, listName.c_str(), &size);
-  if (!bytes) return std::nullopt;
-  return platform::PropertyList::read(std::string_view(bytes->data(), size));
+  return PpdDataAttributeReader::readList(ppd, listName);
 }
 
 std::optional<std::string> KvmoPDEByCocoa::ppdxReadData(ppd_file_t* ppd, const char* name,
                                                         std::size_t* size) {
-  if (size) *size = 0;
-  if (!ppd || !name) return std::nullopt;
-  // Attribute names are the base name and four hexadecimal digits, within
-  // libcups' 40-character limit. A longer base name would lose the digits to
-  // the cut and name the same attribute for every chunk, so nothing is read.
-  std::size_t baseLength = std::strlen(name);
-  if (baseLength == 0 || baseLength + 4 > PPD_MAX_NAME - 1) return std::nullopt;
-
-  auto attributeNamed = [&](unsigned number) {
-    std::string attributeName = platform::format("%s%04X", name, number);
-    if (attributeName.size() > PPD_MAX_NAME - 1) attributeName.resize(PPD_MAX_NAME - 1);
-    return ppdFindAttr(ppd, attributeName.c_str(), nullptr);
-  };
-
-  ppd_attr_t* attribute = attributeNamed(0);
-  if (!attribute) return std::nullopt;
-
-  std::string output;
-  try {
-    output.resize(kInitialCapacity + 1);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  std::size_t capacity = kInitialCapacity;
-  std::size_t produced = 0;
-  InflateStream inflater;
-  if (!inflater.ok()) return std::nullopt;
-  z_stream& stream = inflater.get();
-  bool streamEnded = false;
-
-  for (unsigned number = 0; attribute && !streamEnded;) {
-    unsigned char chunk[kChunkBytes + 1];
-    int chunkLength = kChunkBytes + 1;
-    if (!attribute->value ||
-        !httpDecode64_2(reinterpret_cast<char*>(chunk), &chunkLength, attribute->value) || chunkLength <= 0)
-      break;
-    stream.next_in = chunk;
-    stream.avail_in = static_cast<uInt>(chunkLength);
-    bool dropRest = false;
-    while (stream.avail_in > 0 && !dropRest) {
-      if (produced == capacity) {
-        std::size_t grown = capacity < kGrowthStep ? capacity * 2 : capacity + kGrowthStep;
-        if (capacity > kCapacityLimit) {
-          dropRest = true;  // the output is full: the rest of this chunk is dropped
-          break;
-        }
-        try {
-          output.resize(grown + 1);
-        } catch (const std::bad_alloc&) {
-          return std::nullopt;
-        }
-        capacity = grown;
-      }
-      stream.next_out = reinterpret_cast<Bytef*>(output.data() + produced);
-      stream.avail_out = static_cast<uInt>(capacity - produced);
-      uInt before = stream.avail_in;
-      int result = inflate(&stream, Z_NO_FLUSH);
-      produced = capacity - stream.avail_out;
-      if (result == Z_STREAM_END) {
-        // Bytes after the end of the stream are never consumed by inflate;
-        // feeding them again would go on for ever.
-        streamEnded = true;
-        break;
-      }
-      if (result != Z_OK && !(result == Z_BUF_ERROR && stream.avail_out == 0)) {
-        platform::writeStandardError(
-            platform::format("ERROR: inflate returned %d (%s)\n", result, stream.msg ? stream.msg : ""));
-        break;
-      }
-      if (result == Z_BUF_ERROR && stream.avail_in == before && stream.avail_out != 0) break;
-    }
-    if (number == kLastChunkNumber) break;
-    attribute = attributeNamed(++number);
-  }
-
-  output[produced] = '\0';
-  output.resize(produced + 1);
-  if (size) *size = produced;
-  return output;
+  return PpdDataAttributeReader::readData(ppd, name, size);
 }
 
 // ---------------------------------------------------------------------------
@@ -666,5 +552,3 @@ void KvmoPDEByCocoa::_selectFavoriteWithPath(const std::string&) {}
 void KvmoPDEByCocoa::_checkDifferenceFromCurrentFavorite(bool) {}
 
 }  // namespace ComTavRinKZ2M4_Plugin
-
-#pragma GCC diagnostic pop

@@ -6,10 +6,10 @@
 #include <map>
 
 #include "Common/WebService/PrintService/WebServiceClient.h"
+#include "options/PpdDataAttributeWriter.h"
+#include "options/PpdResourceBlock.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
-#include "tools/ppd-data-attrs/DataAttributeWriter.h"
-#include "tools/ppd-data-attrs/PpdResourceBlock.h"
 
 namespace kzhost {
 
@@ -114,9 +114,9 @@ int writeServerListsIntoPpd(const ServerOptions& options, const std::string& ppd
     // list files.
     std::string block;
     for (const auto& [name, list] : lists)
-      block += kztools::DataAttributeWriter::attributeLines(name, platform::Value(list),
-                                                            kztools::StoredForm::Binary);
-    bool changed = kztools::PpdResourceBlock::update(ppdPath, block);
+      block += ComTavRinKZ2M4_Plugin::PpdDataAttributeWriter::attributeLines(
+          name, platform::Value(list), ComTavRinKZ2M4_Plugin::StoredForm::Binary);
+    bool changed = ComTavRinKZ2M4_Plugin::PpdResourceBlock::update(ppdPath, block);
     std::printf(
         "%s\n",
         changed

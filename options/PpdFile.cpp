@@ -36,42 +36,39 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-PpdFile::PpdFile(ppd_file_t* ppdFile) : _ppdFile(ppdFile) {
-  if (_ppdFile) _stringEncoding = encodingFor(_ppdFile->lang_encoding, _ppdFile->lang_version);
+PpdFile::PpdFile(ppd_file_t* ppdFile) { _attach(ppdFile); }
+
+PpdFile::~PpdFile() = default;
+
+void PpdFile::_attach(ppd_file_t* ppdFile) {
+  _ppdFile = ppdFile;
+  // libcups converts every translation to UTF-8 while it reads the PPD, from
+  // whatever LanguageEncoding declares (ISO Latin-1 when it declares none),
+  // and reports "UTF-8" for the encodings it knows: decoding in the declared
+  // encoding would garble or drop the non-ASCII text.
+  _stringEncoding = ppdFile ? platform::TextEncoding::UTF8 : platform::TextEncoding::ASCII;
 }
 
-PpdFile::~PpdFile() {
-  if (_ppdFile && _isOpendBySelf) ppdClose(_ppdFile);
-}
-
-bool PpdFile::openInto(PpdFile& target, const std::string& path) {
-  if (!fileExists(path)) return false;
-  ppd_file_t* ppd = ppdOpenFile(path.c_str());
-  if (!ppd) {
-    int line = 0;
-    ppdLastError(&line);  // fetched as libcups offers it; the caller only learns "no PPD"
+bool PpdFile::openInto(PpdFile& target, const std::string& path, std::string* error) {
+  if (!fileExists(path)) {
+    if (error) *error = platform::print::PpdHandle::OpenFailure{"no such file", 0}.describe(path);
     return false;
   }
-  target._ppdFile = ppd;
-  target._isOpendBySelf = true;
-  target._stringEncoding = encodingFor(ppd->lang_encoding, ppd->lang_version);
+  platform::print::PpdHandle::OpenFailure failure;
+  platform::print::PpdHandle ppd = platform::print::PpdHandle::openFile(path, &failure);
+  if (!ppd) {
+    if (error) *error = failure.describe(path);
+    return false;
+  }
+  target._ownedPpd = std::move(ppd);
+  target._attach(target._ownedPpd.get());
   return true;
 }
 
-std::unique_ptr<PpdFile> PpdFile::initWithContentsOfFile(const std::string& path) {
+std::unique_ptr<PpdFile> PpdFile::initWithContentsOfFile(const std::string& path, std::string* error) {
   auto file = std::make_unique<PpdFile>();
-  if (!openInto(*file, path)) return nullptr;
+  if (!openInto(*file, path, error)) return nullptr;
   return file;
-}
-
-platform::TextEncoding PpdFile::encodingFor(const char* languageEncoding, const char* languageVersion) {
-  std::string_view encoding = languageEncoding ? languageEncoding : "";
-  std::string_view version = languageVersion ? languageVersion : "";
-  if (encoding == "UTF-8") return platform::TextEncoding::UTF8;
-  if (encoding == "ISOLatin1") return platform::TextEncoding::MacRoman;
-  if (encoding == "JIS83-RKSJ") return platform::TextEncoding::ShiftJIS;
-  if (version == "Chinese" && encoding == "None") return platform::TextEncoding::GB2312;
-  return platform::TextEncoding::ASCII;
 }
 
 ppd_option_t* PpdFile::_findOption(std::string_view mainKeyword) const {

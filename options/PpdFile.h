@@ -1,9 +1,9 @@
 #pragma once
 // The system's one window onto a PPD: options, choices, their translations,
 // user-interface types and marked choices, through libcups. Byte strings of
-// the PPD become text in the PPD's own encoding; keys handed in become ASCII
-// byte strings of at most 40 characters (longer or non-ASCII keys match
-// nothing).
+// the PPD are read as UTF-8, the form libcups hands every translation over
+// in whatever the PPD's LanguageEncoding; keys handed in become ASCII byte
+// strings of at most 40 characters (longer or non-ASCII keys match nothing).
 
 #include <cups/ppd.h>
 
@@ -15,6 +15,7 @@
 
 #include "platform/TextEncoding.h"
 #include "platform/Value.h"
+#include "platform/print/PpdHandle.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
@@ -28,8 +29,10 @@ class PpdFile {
   PpdFile& operator=(const PpdFile&) = delete;
 
   // Opens the file and owns the handle (initWithContentsOfFile:); none when
-  // no file exists at the path or libcups cannot read it.
-  static std::unique_ptr<PpdFile> initWithContentsOfFile(const std::string& path);
+  // no file exists at the path or libcups cannot read it, with libcups'
+  // reason and line in *error.
+  static std::unique_ptr<PpdFile> initWithContentsOfFile(const std::string& path,
+                                                         std::string* error = nullptr);
 
   bool isExists(std::string_view mainKeyword) const;
   bool isExists(std::string_view mainKeyword, std::string_view optionKeyword) const;
@@ -51,23 +54,23 @@ class PpdFile {
 
   ppd_file_t* ppdFile() const { return _ppdFile; }
   platform::TextEncoding stringEncoding() const { return _stringEncoding; }
-  bool isOpendBySelf() const { return _isOpendBySelf; }
-
-  // The text encoding that a PPD's LanguageEncoding and LanguageVersion (as
-  // libcups reports them) stand for.
-  static platform::TextEncoding encodingFor(const char* languageEncoding, const char* languageVersion);
+  // Whether this wrapper opened the handle, and so closes it.
+  bool isOpendBySelf() const { return static_cast<bool>(_ownedPpd); }
 
  protected:
-  // Opens `path` into `target`; false when it cannot.
-  static bool openInto(PpdFile& target, const std::string& path);
+  // Opens `path` into `target`; false (libcups' reason in *error) when it cannot.
+  static bool openInto(PpdFile& target, const std::string& path, std::string* error);
+  void _attach(ppd_file_t* ppdFile);
 
   ppd_option_t* _findOption(std::string_view mainKeyword) const;
   std::optional<std::string> _stringFromBytes(const char* bytes) const;
   platform::Value _choiceValue(const ppd_option_t* option, const char* choice) const;
 
+  // Holds the handle only when this wrapper opened it; a borrowed handle is
+  // the host's to close.
+  platform::print::PpdHandle _ownedPpd;
   ppd_file_t* _ppdFile = nullptr;
   platform::TextEncoding _stringEncoding = platform::TextEncoding::ASCII;
-  bool _isOpendBySelf = false;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -4,9 +4,9 @@
 
 namespace ComTavRinKZ2M4_Plugin {
 
-std::unique_ptr<PpdFileExt> PpdFileExt::initWithContentsOfFile(const std::string& path) {
+std::unique_ptr<PpdFileExt> PpdFileExt::initWithContentsOfFile(const std::string& path, std::string* error) {
   auto file = std::make_unique<PpdFileExt>();
-  if (!openInto(*file, path)) return nullptr;
+  if (!openInto(*file, path, error)) return nullptr;
   return file;
 }
 

@@ -13,7 +13,8 @@ class PpdFileExt : public PpdFile {
  public:
   using PpdFile::PpdFile;
 
-  static std::unique_ptr<PpdFileExt> initWithContentsOfFile(const std::string& path);
+  static std::unique_ptr<PpdFileExt> initWithContentsOfFile(const std::string& path,
+                                                            std::string* error = nullptr);
 
   // The plug-in's localized text for "<main keyword>:<option keyword>".
   static std::string localizedOptionKeyword(const std::string& mainKeyword, const std::string& optionKeyword);

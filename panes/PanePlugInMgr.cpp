@@ -1,6 +1,7 @@
 #include "panes/PanePlugInMgr.h"
 
-#include "entry/KvmoPDEByCocoa.h"
+#include <array>
+
 #include "favorites/AppPreference.h"
 #include "options/EncoderLibrary.h"
 #include "platform/FileServices.h"
@@ -20,6 +21,48 @@ std::weak_ptr<PanePlugInMgr>& sharedSlot() {
   static std::weak_ptr<PanePlugInMgr> slot;
   return slot;
 }
+
+// The print server's resource lists, in the order of their getters.
+enum ServerList : std::size_t {
+  kStackerInfoList,
+  kFeederInfoList,
+  kDeviceList,
+  kJobFolder,
+  kPrePostDevice,
+  kNoteFile,
+  kCustomNoteFile,
+  kPagenationFile,
+  kFormFile,
+  kWaterMarkFile,
+  kTrappingFile,
+  kNormalizerFile,
+  kImpositionFile,
+  kFont,
+  kDensityAdjustProfile,
+  kUserTrcProfile,
+  kDeviceLinkFile,
+  kCalibFile,
+  kServerListCount
+};
+
+constexpr std::array<const char*, kServerListCount> kServerListNames = {"StackerInfoList",
+                                                                        "FeederInfoList",
+                                                                        "DeviceList",
+                                                                        "JobFolder",
+                                                                        "PrePostDevice",
+                                                                        "JobResource-NOTE",
+                                                                        "JobResource-CUSTOM_NOTE",
+                                                                        "JobResource-PAGENATION",
+                                                                        "JobResource-FORM",
+                                                                        "JobResource-WATERMARK",
+                                                                        "JobResource-TRAPPING",
+                                                                        "JobResource-NORMALIZER",
+                                                                        "JobResource-IMPOSITION",
+                                                                        "Font",
+                                                                        "DensityAdjustProfile",
+                                                                        "UserTrcProfile",
+                                                                        "DeviceLinkFile",
+                                                                        "CalibFile"};
 
 bool infoFlag(const platform::Bundle& bundle, std::string_view key) {
   const platform::Value* value = bundle.objectForInfoDictionaryKey(key);
@@ -190,63 +233,46 @@ platform::Dictionary PanePlugInMgr::resloveConflictAlertDuplex(const std::option
   return {};
 }
 
-std::optional<platform::Value> PanePlugInMgr::_listNamed(const char* name) {
-  if (!_PDEObject) return std::nullopt;
-  return _PDEObject->sendCommand(name);
+void PanePlugInMgr::setListReader(const void* owner, ListReader reader) {
+  _listReader = std::move(reader);
+  _listReaderOwner = _listReader ? owner : nullptr;
 }
 
-std::optional<platform::Value> PanePlugInMgr::getStackerInfoList() { return _listNamed("StackerInfoList"); }
-std::optional<platform::Value> PanePlugInMgr::getFeederInfoList() { return _listNamed("FeederInfoList"); }
-std::optional<platform::Value> PanePlugInMgr::getDeviceList() { return _listNamed("DeviceList"); }
-std::optional<platform::Value> PanePlugInMgr::getJobFolderList() { return _listNamed("JobFolder"); }
-std::optional<platform::Value> PanePlugInMgr::getPrePostDeviceList() { return _listNamed("PrePostDevice"); }
-std::optional<platform::Value> PanePlugInMgr::getNoteFileList() { return _listNamed("JobResource-NOTE"); }
-std::optional<platform::Value> PanePlugInMgr::getCustomNoteFileList() {
-  return _listNamed("JobResource-CUSTOM_NOTE");
+void PanePlugInMgr::clearListReader(const void* owner) {
+  if (owner != _listReaderOwner) return;
+  _listReader = nullptr;
+  _listReaderOwner = nullptr;
 }
-std::optional<platform::Value> PanePlugInMgr::getPagenationFileList() {
-  return _listNamed("JobResource-PAGENATION");
+
+std::optional<platform::Value> PanePlugInMgr::_listNamed(std::size_t list) {
+  if (!_listReader) return std::nullopt;
+  return _listReader(kServerListNames[list]);
 }
-std::optional<platform::Value> PanePlugInMgr::getFormFileList() { return _listNamed("JobResource-FORM"); }
-std::optional<platform::Value> PanePlugInMgr::getWaterMarkFileList() {
-  return _listNamed("JobResource-WATERMARK");
-}
-std::optional<platform::Value> PanePlugInMgr::getTrappingFileList() {
-  return _listNamed("JobResource-TRAPPING");
-}
-std::optional<platform::Value> PanePlugInMgr::getNormalizerFileList() {
-  return _listNamed("JobResource-NORMALIZER");
-}
-std::optional<platform::Value> PanePlugInMgr::getImpositionFileList() {
-  return _listNamed("JobResource-IMPOSITION");
-}
-std::optional<platform::Value> PanePlugInMgr::getFontList() { return _listNamed("Font"); }
+
+std::optional<platform::Value> PanePlugInMgr::getStackerInfoList() { return _listNamed(kStackerInfoList); }
+std::optional<platform::Value> PanePlugInMgr::getFeederInfoList() { return _listNamed(kFeederInfoList); }
+std::optional<platform::Value> PanePlugInMgr::getDeviceList() { return _listNamed(kDeviceList); }
+std::optional<platform::Value> PanePlugInMgr::getJobFolderList() { return _listNamed(kJobFolder); }
+std::optional<platform::Value> PanePlugInMgr::getPrePostDeviceList() { return _listNamed(kPrePostDevice); }
+std::optional<platform::Value> PanePlugInMgr::getNoteFileList() { return _listNamed(kNoteFile); }
+std::optional<platform::Value> PanePlugInMgr::getCustomNoteFileList() { return _listNamed(kCustomNoteFile); }
+std::optional<platform::Value> PanePlugInMgr::getPagenationFileList() { return _listNamed(kPagenationFile); }
+std::optional<platform::Value> PanePlugInMgr::getFormFileList() { return _listNamed(kFormFile); }
+std::optional<platform::Value> PanePlugInMgr::getWaterMarkFileList() { return _listNamed(kWaterMarkFile); }
+std::optional<platform::Value> PanePlugInMgr::getTrappingFileList() { return _listNamed(kTrappingFile); }
+std::optional<platform::Value> PanePlugInMgr::getNormalizerFileList() { return _listNamed(kNormalizerFile); }
+std::optional<platform::Value> PanePlugInMgr::getImpositionFileList() { return _listNamed(kImpositionFile); }
+std::optional<platform::Value> PanePlugInMgr::getFontList() { return _listNamed(kFont); }
 std::optional<platform::Value> PanePlugInMgr::getDensityAdjustProfileList() {
-  return _listNamed("DensityAdjustProfile");
+  return _listNamed(kDensityAdjustProfile);
 }
-std::optional<platform::Value> PanePlugInMgr::getUserTrcProfileList() { return _listNamed("UserTrcProfile"); }
-std::optional<platform::Value> PanePlugInMgr::getDeviceLinkFileList() { return _listNamed("DeviceLinkFile"); }
-std::optional<platform::Value> PanePlugInMgr::getCalibFileList() { return _listNamed("CalibFile"); }
+std::optional<platform::Value> PanePlugInMgr::getUserTrcProfileList() { return _listNamed(kUserTrcProfile); }
+std::optional<platform::Value> PanePlugInMgr::getDeviceLinkFileList() { return _listNamed(kDeviceLinkFile); }
+std::optional<platform::Value> PanePlugInMgr::getCalibFileList() { return _listNamed(kCalibFile); }
 
 void PanePlugInMgr::getAllList() {
-  getCalibFileList();
-  getDeviceLinkFileList();
-  getUserTrcProfileList();
-  getDensityAdjustProfileList();
-  getFontList();
-  getImpositionFileList();
-  getNormalizerFileList();
-  getTrappingFileList();
-  getWaterMarkFileList();
-  getFormFileList();
-  getPagenationFileList();
-  getCustomNoteFileList();
-  getNoteFileList();
-  getPrePostDeviceList();
-  getJobFolderList();
-  getDeviceList();
-  getFeederInfoList();
-  getStackerInfoList();
+  // The getters' order backwards, from the calibration files to the stackers.
+  for (std::size_t list = kServerListCount; list-- > 0;) _listNamed(list);
 }
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -6,6 +6,7 @@
 // It lives while any panel holds it (sharedInstance hands out the one live
 // instance, or makes a new one when the last panel has let it go).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,6 @@
 
 namespace ComTavRinKZ2M4_Plugin {
 
-class KvmoPDEByCocoa;
 class RVSLMgr;
 class RVSLUI;
 
@@ -48,10 +48,14 @@ class PanePlugInMgr {
   void _storePlugIn(const std::string& tableName, PlugInEntry entry);
   void willShowAllBundle();
 
-  // The panel that receives the device data reads (not owned; cleared by the
-  // panel when it goes).
-  void setPDEObject(KvmoPDEByCocoa* panel) { _PDEObject = panel; }
-  KvmoPDEByCocoa* PDEObject() const { return _PDEObject; }
+  // Reads a resource list by its name: the panel's device data read. None
+  // when the PPD holds no such list or it does not parse.
+  using ListReader = std::function<std::optional<platform::Value>(const std::string& listName)>;
+  // The reader of the panel that registered last; `owner` names that panel,
+  // so that a panel going away clears only its own reader.
+  void setListReader(const void* owner, ListReader reader);
+  void clearListReader(const void* owner);
+  const void* listReaderOwner() const { return _listReaderOwner; }
   // The panel sets itself as delegate around a detailed-settings reformat.
   void setDelegate(const void* delegate) { _delegate = delegate; }
   const void* delegate() const { return _delegate; }
@@ -128,11 +132,12 @@ class PanePlugInMgr {
   std::optional<platform::Value> getUserTrcProfileList();
   std::optional<platform::Value> getDeviceLinkFileList();
   std::optional<platform::Value> getCalibFileList();
-  // Reads every list once, in the fixed order, and drops the results.
+  // Reads every list once, in the fixed order, and drops the results: on
+  // systems before 10.9 each read asks the printer for its list first.
   void getAllList();
 
  private:
-  std::optional<platform::Value> _listNamed(const char* name);
+  std::optional<platform::Value> _listNamed(std::size_t list);
   std::unique_ptr<PpdFileExt> _ppdFileWithName(const std::string& name) const;
 
   std::unique_ptr<RVSLMgr> _rvslMgr;
@@ -149,7 +154,8 @@ class PanePlugInMgr {
   bool _isHiddenDuplex = false;
   bool _isHiddenCollate = false;
   const void* _delegate = nullptr;
-  KvmoPDEByCocoa* _PDEObject = nullptr;
+  ListReader _listReader;
+  const void* _listReaderOwner = nullptr;
   bool _isInitializedNetworkData = false;
 };
 

@@ -18,19 +18,31 @@ void PpdHandle::reset(ppd_file_t* ppd) {
   ppd_ = ppd;
 }
 
-PpdHandle PpdHandle::open(const std::string& path, std::string* error) {
-  ppd_file_t* ppd = ppdOpenFile(path.c_str());
-  if (!ppd) {
-    if (error) {
-      int line = 0;
-      ppd_status_t status = ppdLastError(&line);
-      *error = "cannot open PPD \"" + path + "\": " + ppdErrorString(status);
-      if (line > 0) *error += " (line " + std::to_string(line) + ")";
-    }
-    return PpdHandle();
+std::string PpdHandle::OpenFailure::describe(const std::string& path) const {
+  std::string text = "cannot open PPD \"" + path + "\": " + reason;
+  if (line > 0) text += " (line " + std::to_string(line) + ")";
+  return text;
+}
+
+PpdHandle PpdHandle::openFile(const std::string& path, OpenFailure* failure) {
+  PpdHandle handle(ppdOpenFile(path.c_str()));
+  if (!handle && failure) {
+    int line = 0;
+    ppd_status_t status = ppdLastError(&line);
+    *failure = OpenFailure{ppdErrorString(status), line};
   }
-  ppdMarkDefaults(ppd);
-  return PpdHandle(ppd);
+  return handle;
+}
+
+PpdHandle PpdHandle::open(const std::string& path, std::string* error) {
+  OpenFailure failure;
+  PpdHandle handle = openFile(path, &failure);
+  if (!handle) {
+    if (error) *error = failure.describe(path);
+    return handle;
+  }
+  ppdMarkDefaults(handle.get());
+  return handle;
 }
 
 #pragma GCC diagnostic pop

@@ -20,6 +20,18 @@ class PpdHandle {
   PpdHandle(const PpdHandle&) = delete;
   PpdHandle& operator=(const PpdHandle&) = delete;
 
+  // libcups' account of why a file did not open: its reason
+  // (ppdErrorString of ppdLastError) and the line, 0 when it names none.
+  struct OpenFailure {
+    std::string reason;
+    int line = 0;
+    // "cannot open PPD "<path>": <reason> (line <n>)"
+    std::string describe(const std::string& path) const;
+  };
+
+  // Opens the file as libcups reads it, marking nothing. An empty handle,
+  // with libcups' account in *failure, when it cannot be opened or read.
+  static PpdHandle openFile(const std::string& path, OpenFailure* failure = nullptr);
   // Opens the file and marks its default choices. An empty handle, with
   // libcups' reason and line in *error, when it cannot be opened or read.
   static PpdHandle open(const std::string& path, std::string* error = nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/PanelFixture.h"
+#include "options/PpdDataAttributeReader.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -100,13 +101,21 @@ TEST_F(DeviceDataRead, ABaseNameTooLongForItsChunkNumberReadsNothing) {
 }
 
 TEST_F(DeviceDataRead, InflateErrorsAreReportedAndTheNextChunkRead) {
+  // zlib keeps refusing a stream once it has refused it: every chunk after
+  // the first error is still fed, and each reports its error.
   platform::LogCapture errors(platform::LogChannel::StandardError);
   std::size_t size = 0;
-  auto data = read(hostPpdWith(attributeLines("Font", {{0, "not a zlib stream at all"}})), "Font", &size);
+  PpdDataAttributeReader::Outcome met;
+  auto data = PpdDataAttributeReader::readData(
+      hostPpdWith(attributeLines("Font", {{0, "not a zlib stream at all"}, {1, "nor this"}, {2, "x"}})),
+      "Font", &size, &met);
   ASSERT_TRUE(data);
   EXPECT_EQ(size, 0u);
-  ASSERT_EQ(errors.lines().size(), 1u);
-  EXPECT_EQ(errors.lines()[0].rfind("ERROR: inflate returned -3 (", 0), 0u) << errors.lines()[0];
+  EXPECT_EQ(met.chunks, 3u);
+  EXPECT_EQ(met.inflateErrors, 3);
+  ASSERT_EQ(errors.lines().size(), 3u);
+  for (const std::string& line : errors.lines())
+    EXPECT_EQ(line.rfind("ERROR: inflate returned -3 (", 0), 0u) << line;
 }
 
 TEST_F(DeviceDataRead, OutputStopsGrowingAtTheCap) {
@@ -226,9 +235,28 @@ TEST_F(DeviceDataRead, EveryGetterReadsItsListByNameAndGetAllListReadsThemInOrde
   }
 }
 
-TEST_F(DeviceDataRead, NetworkDataCountsAsInitializedOnlyOnceThePanesWereTold) {
+TEST_F(DeviceDataRead, NetworkDataCountsAsInitializedOnlyOnceThePanelWillShow) {
   auto panel = makePanel();
   EXPECT_FALSE(panel->panePlugInMgr()->isInitializedNetworkData());
   panel->willShow();
   EXPECT_TRUE(panel->panePlugInMgr()->isInitializedNetworkData());
+}
+
+TEST_F(DeviceDataRead, CreatingAPanelReadsEveryListOnlyOnOlderSystems) {
+  // A list that cannot be inflated shows on standard error whenever it is read.
+  hostPpdWith(attributeLines("CalibFile", {{0, "not a zlib stream at all"}}));
+  {
+    platform::LogCapture errors(platform::LogChannel::StandardError);
+    auto panel = makePanel();
+    EXPECT_TRUE(errors.lines().empty());
+  }
+  // Before 10.9 each read asks the printer for its list first, so creation
+  // still reads them all.
+  platform::setToolkitVersionNumber(1187);
+  struct Restore {
+    ~Restore() { platform::setToolkitVersionNumber(platform::kToolkitVersionCurrent); }
+  } restore;
+  platform::LogCapture errors(platform::LogChannel::StandardError);
+  auto panel = makePanel();
+  EXPECT_EQ(errors.lines().size(), 1u);
 }

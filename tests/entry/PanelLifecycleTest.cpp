@@ -219,13 +219,22 @@ TEST_F(PanelFixture, TheManagerIsSharedWhileAPanelHoldsIt) {
   EXPECT_EQ(first->panePlugInMgr(), second->panePlugInMgr());
   auto manager = std::weak_ptr<PanePlugInMgr>(first->panePlugInMgr());
   // The manager reads lists through the panel that registered last; when that
-  // panel goes, it must not keep a pointer to it.
-  EXPECT_EQ(manager.lock()->PDEObject(), second.get());
+  // panel goes, it must not keep reading through it.
+  EXPECT_EQ(manager.lock()->listReaderOwner(), second.get());
   second.reset();
-  EXPECT_EQ(manager.lock()->PDEObject(), nullptr);
+  EXPECT_EQ(manager.lock()->listReaderOwner(), nullptr);
   EXPECT_EQ(manager.lock()->getStackerInfoList(), std::nullopt);
   first.reset();
   EXPECT_TRUE(manager.expired());
+}
+
+TEST_F(PanelFixture, APanelThatGoesLeavesTheListReaderOfTheLaterPanel) {
+  auto first = makePanel();
+  auto second = makePanel();
+  auto manager = second->panePlugInMgr();
+  first.reset();
+  EXPECT_EQ(manager->listReaderOwner(), second.get());
+  EXPECT_TRUE(manager->getStackerInfoList());
 }
 
 TEST_F(PanelFixture, PanelViewComesFromTheLayoutResource) {

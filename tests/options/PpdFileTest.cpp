@@ -74,8 +74,8 @@ const std::string kCraftedPpd =
     "*CloseSubGroup: Extras\n"
     "*CloseGroup: Output\n";
 
-// No LanguageEncoding line: libcups reports no encoding (and still turns the
-// Latin-1 translations into UTF-8), so the wrapper reads the PPD as ASCII.
+// No LanguageEncoding line: libcups reports no encoding and still turns the
+// Latin-1 translations into UTF-8.
 const std::string kUndeclaredEncodingPpd =
     "*PPD-Adobe: \"4.3\"\n"
     "*OpenUI *Note/Notiz f\xFCr: PickOne\n"
@@ -319,65 +319,54 @@ TEST_F(CraftedPpdFile, DefaultValueDictionaryIncludesSubgroups) {
   EXPECT_EQ(defaults["Stacker"], Value("Top"));
 }
 
-// The wrapper decides the encoding from what libcups reports; libcups reports
-// UTF-8 for any declared encoding, so the other rules are shown on a handle
-// whose report the test changes.
-TEST(PpdFileEncoding, IsoLatin1DecodesAsMacRoman) {
+// libcups turns every translation into UTF-8 while it reads the PPD and
+// reports "UTF-8" for the encodings it knows; whatever the handle reports as
+// the PPD's encoding, the wrapper keeps libcups' text. The report is changed
+// on the sample's handle to show each declaration.
+TEST(PpdFileEncoding, TranslationsStayLibcupsUtf8WhateverTheDeclaredEncoding) {
   std::string error;
   PpdHandle ppd = openPpd(kSamplePpd, &error);
   ASSERT_TRUE(ppd) << error;
-  char isoLatin1[] = "ISOLatin1";
   struct Restore {
     ppd_file_t* ppd;
     char* encoding;
-    ~Restore() { ppd->lang_encoding = encoding; }
-  } restore{ppd.get(), ppd->lang_encoding};
-  ppd->lang_encoding = isoLatin1;
-
-  PpdFile file(ppd.get());
-  EXPECT_EQ(file.stringEncoding(), TextEncoding::MacRoman);
-  // The bytes libcups holds are UTF-8: "×" is C3 97, which Mac OS Roman reads
-  // as "√ó"; "°" is C2 B0, read as "¬∞".
-  EXPECT_EQ(file.optionAlias("PageSize", "A4"), "A4 (210 √ó 297 mm)");
-  EXPECT_EQ(file.optionAlias("RotationAngle", "Rotate90"), "90¬∞");
-  EXPECT_EQ(file.mainAlias("PageSize"), "Paper Size");
+    char* version;
+    ~Restore() {
+      ppd->lang_encoding = encoding;
+      ppd->lang_version = version;
+    }
+  } restore{ppd.get(), ppd->lang_encoding, ppd->lang_version};
+  struct Case {
+    const char* encoding;
+    const char* version;
+  };
+  const Case cases[] = {{"UTF-8", "English"}, {"ISOLatin1", "English"}, {"JIS83-RKSJ", "Japanese"},
+                        {"None", "Chinese"},  {"None", "English"},      {"WindowsANSI", "English"},
+                        {nullptr, "Chinese"}, {nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.encoding ? c.encoding : "(null)") + " / " +
+                 (c.version ? c.version : "(null)"));
+    ppd->lang_encoding = const_cast<char*>(c.encoding);
+    ppd->lang_version = const_cast<char*>(c.version);
+    PpdFile file(ppd.get());
+    EXPECT_EQ(file.stringEncoding(), TextEncoding::UTF8);
+    EXPECT_EQ(file.optionAlias("PageSize", "A4"), "A4 (210 \u00D7 297 mm)");
+    EXPECT_EQ(file.optionAlias("RotationAngle", "Rotate90"), "90\u00B0");
+    EXPECT_EQ(file.mainAlias("PageSize"), "Paper Size");
+  }
 }
 
-TEST(PpdFileEncoding, UndeclaredEncodingReadsAsAsciiAndAliasesFallBackToKeywords) {
+TEST(PpdFileEncoding, UndeclaredEncodingKeepsNonAsciiTranslations) {
   TempFolder folder;
   writeFile(folder / "Undeclared.ppd", kUndeclaredEncodingPpd);
   auto file = PpdFile::initWithContentsOfFile(folder / "Undeclared.ppd");
   ASSERT_TRUE(file);
-  EXPECT_EQ(file->stringEncoding(), TextEncoding::ASCII);
+  EXPECT_EQ(file->stringEncoding(), TextEncoding::UTF8);
   EXPECT_EQ(file->optionKeywords("Note"), strings({"Anger", "Plain"}));
-  EXPECT_EQ(file->optionAliases("Note"), strings({"Anger", "Plain"}));
-  EXPECT_EQ(file->optionAlias("Note", "Anger"), "Anger");
-  EXPECT_EQ(file->mainAlias("Note"), std::nullopt);
+  EXPECT_EQ(file->optionAliases("Note"), strings({"\u00C4rger", "Plain"}));
+  EXPECT_EQ(file->optionAlias("Note", "Anger"), "\u00C4rger");
+  EXPECT_EQ(file->mainAlias("Note"), "Notiz f\u00FCr");
   EXPECT_EQ(file->product(), std::nullopt);
-}
-
-TEST(PpdFileEncoding, RuleOnLanguageEncodingAndVersion) {
-  struct Case {
-    const char* encoding;
-    const char* version;
-    TextEncoding expected;
-  };
-  const Case cases[] = {
-      {"UTF-8", "English", TextEncoding::UTF8},
-      {"UTF-8", "Chinese", TextEncoding::UTF8},
-      {"ISOLatin1", "English", TextEncoding::MacRoman},
-      {"ISOLatin1", "Chinese", TextEncoding::MacRoman},
-      {"JIS83-RKSJ", "Japanese", TextEncoding::ShiftJIS},
-      {"None", "Chinese", TextEncoding::GB2312},
-      {"None", "English", TextEncoding::ASCII},
-      {"None", nullptr, TextEncoding::ASCII},
-      {nullptr, "Chinese", TextEncoding::ASCII},
-      {"WindowsANSI", "English", TextEncoding::ASCII},
-      {nullptr, nullptr, TextEncoding::ASCII},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(PpdFile::encodingFor(c.encoding, c.version), c.expected)
-        << (c.encoding ? c.encoding : "(null)") << " / " << (c.version ? c.version : "(null)");
 }
 
 TEST(PpdFileWithoutHandle, AnswersNothing) {
@@ -412,6 +401,32 @@ TEST(PpdFileOpening, GivesNoneForWhatIsNotAReadablePpd) {
     EXPECT_EQ(PpdFile::initWithContentsOfFile(path), nullptr) << path;
     EXPECT_EQ(PpdFileExt::initWithContentsOfFile(path), nullptr) << path;
   }
+}
+
+TEST(PpdFileOpening, KeepsLibcupsReasonForTheCaller) {
+  TempFolder folder;
+  writeFile(folder / "malformed.ppd",
+            "*PPD-Adobe: \"4.3\"\n*OpenUI *Note/Note: PickOne\n*Note Caf\xE9/Cafe: \"\"\n");
+  writeFile(folder / "notes.txt", "Just some notes,\nnot a printer description.\n");
+  struct Case {
+    std::string path;
+    std::string expected;  // the whole message
+  };
+  const Case cases[] = {
+      {folder / "malformed.ppd",
+       "cannot open PPD \"" + folder / "malformed.ppd" + "\": Illegal option keyword string (line 3)"},
+      {folder / "notes.txt",
+       "cannot open PPD \"" + folder / "notes.txt" + "\": Missing asterisk in column 1 (line 1)"},
+      {folder / "missing.ppd", "cannot open PPD \"" + folder / "missing.ppd" + "\": no such file"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(PpdFileExt::initWithContentsOfFile(c.path, &error), nullptr) << c.path;
+    EXPECT_EQ(error, c.expected);
+  }
+  std::string error = "untouched";
+  EXPECT_TRUE(PpdFile::initWithContentsOfFile(kSamplePpd, &error));
+  EXPECT_EQ(error, "untouched");
 }
 
 TEST(PpdFileOpening, ExtensionOpensAsItself) {

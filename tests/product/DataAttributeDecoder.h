@@ -1,8 +1,9 @@
 #pragma once
 // Reads a resource list back from the PPD data attributes NAME0000,
-// NAME0001, ...: each value Base64-decoded into at most 159 bytes, all of
-// them inflated as one zlib stream. Stricter than a reader needs to be: any
-// irregularity is a failure, so that tests see it.
+// NAME0001, ... with the plug-in's own reader, and is stricter than the
+// panel needs to be: whatever the reader met on the way (a chunk that is not
+// Base64, an inflate error, a stream cut short or followed by more bytes or
+// chunks, output dropped at the cap) is a failure, so that tests see it.
 
 #include <cups/ppd.h>
 

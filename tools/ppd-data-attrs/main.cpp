@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "options/PpdDataAttributeWriter.h"
+#include "options/PpdResourceBlock.h"
+#include "options/ResourceListFile.h"
 #include "platform/Exception.h"
 #include "platform/Log.h"
-#include "tools/ppd-data-attrs/DataAttributeWriter.h"
-#include "tools/ppd-data-attrs/PpdResourceBlock.h"
-#include "tools/ppd-data-attrs/ResourceListFile.h"
 
 namespace {
 
-using namespace kztools;
+using namespace ComTavRinKZ2M4_Plugin;
 
 constexpr const char* kUsage =
     "usage: ppd-data-attrs [--xml] [--name NAME] LIST.plist...\n"
@@ -98,8 +98,8 @@ int run(const std::vector<std::string>& args) {
   std::string out;
   for (const std::string& file : files) {
     std::string listName = name.empty() ? ResourceListFile::listName(file) : name;
-    DataAttributeWriter::checkListName(listName);
-    out += DataAttributeWriter::attributeLines(listName, ResourceListFile::read(file), form);
+    PpdDataAttributeWriter::checkListName(listName);
+    out += PpdDataAttributeWriter::attributeLines(listName, ResourceListFile::read(file), form);
   }
   platform::writeStandardOutput(out);
   return 0;

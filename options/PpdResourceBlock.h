@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/ppd-data-attrs/DataAttributeWriter.h"
+#include "options/PpdDataAttributeWriter.h"
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 class PpdResourceBlock {
  public:
@@ -27,4 +27,4 @@ class PpdResourceBlock {
   static bool update(const std::string& ppdPath, std::string_view block);
 };
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -7,7 +7,7 @@
 
 #include "platform/Value.h"
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 class ResourceListFile {
  public:
@@ -21,4 +21,4 @@ class ResourceListFile {
   static std::vector<std::string> inFolder(const std::string& folder);
 };
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 class DeflateStream {
  public:
@@ -28,4 +28,4 @@ class DeflateStream {
   bool finished_ = false;
 };
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,6 +1,5 @@
-#include "tools/ppd-data-attrs/PpdResourceBlock.h"
+#include "options/PpdResourceBlock.h"
 
-#include <cups/ppd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,17 +8,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 
+#include "options/ResourceListFile.h"
 #include "platform/Exception.h"
-#include "tools/ppd-data-attrs/ResourceListFile.h"
+#include "platform/print/PpdHandle.h"
 
-// libcups marks its whole PPD interface deprecated; it is still the reader
-// of PPD files that the print dialog uses.
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
 
@@ -46,10 +41,6 @@ std::vector<Line> splitLines(std::string_view text) {
   }
   return lines;
 }
-
-struct PpdClose {
-  void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
 
 // A temporary file next to the target; removed unless it was moved into place.
 class TemporaryFile {
@@ -97,8 +88,8 @@ class TemporaryFile {
 std::string PpdResourceBlock::generate(const std::vector<std::string>& listFiles, StoredForm form) {
   std::string block;
   for (const std::string& path : listFiles)
-    block += DataAttributeWriter::attributeLines(ResourceListFile::listName(path),
-                                                 ResourceListFile::read(path), form);
+    block += PpdDataAttributeWriter::attributeLines(ResourceListFile::listName(path),
+                                                    ResourceListFile::read(path), form);
   return block;
 }
 
@@ -151,15 +142,12 @@ bool PpdResourceBlock::update(const std::string& ppdPath, std::string_view block
 
   TemporaryFile temporary(ppdPath);
   temporary.write(updated, info.st_mode & 07777);
-  std::unique_ptr<ppd_file_t, PpdClose> ppd(ppdOpenFile(temporary.path().c_str()));
-  if (!ppd) {
-    int line = 0;
-    ppd_status_t status = ppdLastError(&line);
-    fail(ppdPath, std::string("the updated file does not open with libcups (") + ppdErrorString(status) +
-                      " on line " + std::to_string(line) + "); the file is unchanged");
-  }
+  platform::print::PpdHandle::OpenFailure failure;
+  if (!platform::print::PpdHandle::openFile(temporary.path(), &failure))
+    fail(ppdPath, "the updated file does not open with libcups (" + failure.reason + " on line " +
+                      std::to_string(failure.line) + "); the file is unchanged");
   temporary.moveTo(ppdPath);
   return true;
 }
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

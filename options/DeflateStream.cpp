@@ -1,10 +1,10 @@
-#include "tools/ppd-data-attrs/DeflateStream.h"
+#include "options/DeflateStream.h"
 
 #include <limits>
 
 #include "platform/Exception.h"
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::string DeflateStream::finish(std::string_view input) {
   return out;
 }
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

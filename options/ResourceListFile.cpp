@@ -1,4 +1,4 @@
-#include "tools/ppd-data-attrs/ResourceListFile.h"
+#include "options/ResourceListFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include "platform/Exception.h"
 #include "platform/PropertyList.h"
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::vector<std::string> ResourceListFile::inFolder(const std::string& folder) {
   return paths;
 }
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,31 +1,32 @@
 #pragma once
-// Stores a resource list in a PPD the way the panel reads it back: the list
-// as property-list bytes, deflated into one zlib stream, cut into chunks,
-// each chunk Base64-encoded into the attribute named by the list name and the
-// chunk number as four upper-case hexadecimal digits, from 0000.
+// Stores a resource list in a PPD the way PpdDataAttributeReader reads it
+// back: the list as property-list bytes, deflated into one zlib stream, cut
+// into chunks, each chunk Base64-encoded into the attribute named by the list
+// name and the chunk number as four upper-case hexadecimal digits, from 0000.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "options/PpdDataAttributeReader.h"
 #include "platform/Value.h"
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 enum class StoredForm { Binary, Xml };
 
-class DataAttributeWriter {
+class PpdDataAttributeWriter {
  public:
-  // libcups keeps 40 characters of a PPD name; a reader cuts longer names,
-  // which would give every chunk the same name.
-  static constexpr std::size_t kMaxAttributeName = 40;
-  static constexpr std::size_t kMaxListName = kMaxAttributeName - 4;
-  // A reader decodes each chunk into at most this many bytes.
-  static constexpr std::size_t kMaxChunkBytes = 159;
+  // libcups keeps 40 characters of a PPD name; the reader refuses a list
+  // name whose chunk numbers would be cut off.
+  static constexpr std::size_t kMaxAttributeName = PpdDataAttributeReader::kMaxAttributeName;
+  static constexpr std::size_t kMaxListName = PpdDataAttributeReader::kMaxListName;
+  // The reader decodes each chunk into at most this many bytes.
+  static constexpr std::size_t kMaxChunkBytes = PpdDataAttributeReader::kMaxChunkBytes;
   // libcups refuses a PPD with a longer line.
   static constexpr std::size_t kMaxLineLength = 255;
   // Four hexadecimal digits number the chunks.
-  static constexpr std::size_t kMaxChunks = 0x10000;
+  static constexpr std::size_t kMaxChunks = PpdDataAttributeReader::kLastChunkNumber + 1;
   // A reader stops growing its output buffer at 16 MiB.
   static constexpr std::size_t kMaxListBytes = 16 * 1024 * 1024;
 
@@ -41,4 +42,4 @@ class DataAttributeWriter {
   static std::string attributeLines(std::string_view name, const platform::Value& list, StoredForm form);
 };
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -1,15 +1,15 @@
-#include "tools/ppd-data-attrs/DataAttributeWriter.h"
+#include "options/PpdDataAttributeWriter.h"
 
 #include <cups/cups.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "options/DeflateStream.h"
 #include "platform/Exception.h"
 #include "platform/PropertyList.h"
-#include "tools/ppd-data-attrs/DeflateStream.h"
 
-namespace kztools {
+namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
 
@@ -22,7 +22,7 @@ std::size_t encodedLength(std::size_t bytes) { return (bytes + 2) / 3 * 4; }
 
 }  // namespace
 
-void DataAttributeWriter::checkListName(std::string_view name) {
+void PpdDataAttributeWriter::checkListName(std::string_view name) {
   std::string quoted = "list name \"" + std::string(name) + "\"";
   if (name.empty()) platform::raise(platform::kInvalidArgumentException, "empty list name");
   if (name.size() > kMaxListName)
@@ -37,7 +37,7 @@ void DataAttributeWriter::checkListName(std::string_view name) {
                       quoted + " may hold only letters, digits, \"-\", \"_\" and \".\"");
 }
 
-std::size_t DataAttributeWriter::chunkSize(std::string_view name) {
+std::size_t PpdDataAttributeWriter::chunkSize(std::string_view name) {
   // *NAME0000: "BASE64"
   std::size_t fixed = 1 + name.size() + 4 + 3 + 1;
   std::size_t room = kMaxLineLength > fixed ? kMaxLineLength - fixed : 0;
@@ -45,14 +45,14 @@ std::size_t DataAttributeWriter::chunkSize(std::string_view name) {
   return bytes < kMaxChunkBytes ? bytes : kMaxChunkBytes;
 }
 
-std::string DataAttributeWriter::attributeName(std::string_view name, std::size_t chunk) {
+std::string PpdDataAttributeWriter::attributeName(std::string_view name, std::size_t chunk) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(chunk));
   return std::string(name) + digits;
 }
 
-std::string DataAttributeWriter::attributeLines(std::string_view name, const platform::Value& list,
-                                                StoredForm form) {
+std::string PpdDataAttributeWriter::attributeLines(std::string_view name, const platform::Value& list,
+                                                   StoredForm form) {
   checkListName(name);
   std::string stored = form == StoredForm::Binary ? platform::PropertyList::toBinary(list)
                                                   : platform::PropertyList::toXml(list);
@@ -84,4 +84,4 @@ std::string DataAttributeWriter::attributeLines(std::string_view name, const pla
   return lines;
 }
 
-}  // namespace kztools
+}  // namespace ComTavRinKZ2M4_Plugin
