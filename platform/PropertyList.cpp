@@ -4,12 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <sstream>
+
+#include "platform/AtomicFile.h"
 
 namespace platform {
 
@@ -205,23 +206,7 @@ std::string PropertyList::toBinary(const Value& value) {
 }
 
 bool PropertyList::writeFile(const std::string& path, const Value& value) {
-  std::string xml = toXml(value);
-  std::string temporary = path + ".tmp-write";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return AtomicFile::write(path, toXml(value));
 }
 
 }  // namespace platform
