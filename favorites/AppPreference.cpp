@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "favorites/FavoriteFile.h"
 #include "platform/Bundle.h"
 #include "platform/Exception.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileServices.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -19,6 +19,7 @@
 #include "platform/ui/PopUpButton.h"
 #include "util/BundleFunctions.h"
 #include "util/FileFunctions.h"
+#include "util/FormatterFunctions.h"
 #include "util/OSVersion.h"
 #include "util/ResourceFunctions.h"
 
@@ -54,37 +55,20 @@ std::string userLibraryRoot(const std::string& library) {
   return library;
 }
 
-struct FdCloser {
-  int fd = -1;
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // Only regular files: opening a FIFO or reading a device would never end.
 std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
-  FdCloser file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (file.fd < 0) {
+  platform::FileDescriptor file = platform::FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
+  if (!file) {
     *error = std::strerror(errno);
     return std::nullopt;
   }
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
     *error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
     return std::nullopt;
   }
-  std::string bytes;
-  char buffer[65536];
-  while (true) {
-    ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *error = std::strerror(errno);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
+  std::optional<std::string> bytes = file.readAll();
+  if (!bytes) *error = std::strerror(errno);
   return bytes;
 }
 
@@ -123,6 +107,14 @@ std::shared_ptr<platform::ui::MenuItem> popupItem(const std::string& title,
   item->setImage(smallDocumentIcon());
   return item;
 }
+
+// The formatters' escape rules sit below this folder and cannot ask the
+// shared preferences themselves; the answer is handed down once the library
+// is loaded, before any field can be given a formatter.
+[[maybe_unused]] const bool kEscapeRuleLanguageRegistered = [] {
+  setEscapeRuleLanguageSource([] { return AppPreference::sharedInstance()->isJapanesePreferred(); });
+  return true;
+}();
 
 }  // namespace
 
@@ -368,6 +360,10 @@ void AppPreference::buildProfilePopup(platform::ui::PopUpButton& popup,
     platform::systemLog(
         platform::format("### ## exception caught in buildProfilePopup %@ %@", e.name, e.reason));
   }
+}
+
+void attachEscapeRule(StringEscapeConverter& converter, AppPreference& preference) {
+  attachEscapeRule(converter, preference.isJapanesePreferred());
 }
 
 }  // namespace ComTavRinKZ2M4_Plugin

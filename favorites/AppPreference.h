@@ -26,6 +26,8 @@ class PopUpButton;
 
 namespace ComTavRinKZ2M4_Plugin {
 
+class StringEscapeConverter;
+
 class AppPreference {
  public:
   static std::shared_ptr<AppPreference> sharedInstance();
@@ -106,5 +108,9 @@ class AppPreference {
 
   std::optional<bool> _isJapanesePreferred;
 };
+
+// The usual escape rules (util/FormatterFunctions.h) for the language that
+// these preferences prefer.
+void attachEscapeRule(StringEscapeConverter& converter, AppPreference& preference);
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -2,16 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <random>
 
 #include "favorites/AppPreference.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
+#include "platform/FileDescriptor.h"
 #include "platform/FileServices.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -171,83 +169,16 @@ std::string serialize(const std::optional<std::string>& comment,
   return out;
 }
 
-struct FdCloser {
-  int fd = -1;
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-std::string errnoText(int error) { return std::strerror(error); }
-
 void logWriteFailure(const std::string& path, const std::string& reason) {
   platform::systemLog(platform::format("### ## fail to write \"%@\" (%@)", path, reason));
 }
 
-// Writes the bytes to a hidden temporary file beside the target and renames
-// it over the target once they are on disk: readers see the old file or the
-// new one, never a part of either.
+// Readers see the old favorite or the new one, never a part of either.
 bool replaceFileContents(const std::string& path, const std::string& bytes) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) {
-    logWriteFailure(path, "not a file path");
-    return false;
-  }
-
-  static std::mt19937 random{std::random_device{}()};
-  std::string temporary;
-  FdCloser file;
-  for (int attempt = 0; attempt < 100 && file.fd < 0; ++attempt) {
-    // A leading "." and no ".pfj" ending keep a left-over file out of every listing.
-    temporary = (folder == "/" ? "" : folder) + "/." + base + "." + std::to_string(random() % 1000000);
-    file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (file.fd < 0 && errno != EEXIST) {
-      logWriteFailure(path, errnoText(errno));
-      return false;
-    }
-  }
-  if (file.fd < 0) {
-    logWriteFailure(path, "no free temporary name");
-    return false;
-  }
-
-  auto fail = [&](const std::string& reason) {
-    ::close(file.fd);
-    file.fd = -1;
-    ::unlink(temporary.c_str());
-    logWriteFailure(path, reason);
-    return false;
-  };
-
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-    ::fchmod(file.fd, existing.st_mode & 07777);  // a replaced favorite keeps its permissions
-
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(file.fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errnoText(errno));
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(file.fd) != 0) return fail(errnoText(errno));
-  const int closed = ::close(file.fd);
-  file.fd = -1;
-  if (closed != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    logWriteFailure(path, errnoText(error));
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    logWriteFailure(path, errnoText(error));
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (platform::AtomicFile::write(path, bytes, &reason)) return true;
+  logWriteFailure(path, reason);
+  return false;
 }
 
 }  // namespace
@@ -278,14 +209,12 @@ bool FavoriteFile::_readFile(const std::string& path, std::int32_t allowVersion,
   if (!platform::FileServices::fileExists(path))
     platform::raise("File not found", platform::format("\"%@\" not found", path));
   // Only a regular file: opening a FIFO or reading a device would never end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  platform::FileDescriptor fd = platform::FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
+  if (!fd) return false;
   struct stat st {};
-  FilePtr file(::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr);
-  if (!file) {
-    ::close(fd);
-    return false;
-  }
+  FilePtr file(::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd.get(), "rb") : nullptr);
+  if (!file) return false;
+  fd.release();  // the stream closes it now
   TokenReader in(file.get());
 
   const TokenReader::Token version = in.read('\n', kMaxHeaderTokenBytes, TextEncoding::ASCII);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/FileDescriptor.h"
 #include "platform/StandardFolders.h"
 
 namespace fs = std::filesystem;
@@ -39,13 +40,6 @@ bool occupied(const std::string& path) {
 
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
-struct FdCloser {
-  int fd;
-  ~FdCloser() {
-    if (fd >= 0) ::close(fd);
-  }
 };
 
 std::string stripTrailingSlashes(std::string path) {
@@ -84,17 +78,6 @@ std::string localTimeStamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
   return text;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -209,8 +192,8 @@ std::optional<std::string> FileServices::trashItem(const std::string& path, std:
   for (int attempt = 1; attempt < 10000; ++attempt) {
     std::string name = trashName(base, attempt);
     std::string infoPath = info + "/" + name + ".trashinfo";
-    FdCloser infoFile{::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)};
-    if (infoFile.fd < 0) {
+    FileDescriptor infoFile = FileDescriptor::open(infoPath, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (!infoFile) {
       if (errno == EEXIST) continue;
       return bad("cannot write", infoPath, errno);
     }
@@ -221,7 +204,7 @@ std::optional<std::string> FileServices::trashItem(const std::string& path, std:
     }
     std::string text =
         "[Trash Info]\nPath=" + escapeTrashPath(absolute) + "\nDeletionDate=" + localTimeStamp() + "\n";
-    if (!writeAll(infoFile.fd, text)) {
+    if (!infoFile.writeAll(text)) {
       int saved = errno;
       ::unlink(infoPath.c_str());
       return bad("cannot write", infoPath, saved);

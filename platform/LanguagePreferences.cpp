@@ -64,8 +64,8 @@ std::string LanguagePreferences::canonicalLanguage(std::string_view name) {
   }
   if (language.size() < 2 || language.size() > 3) return "";
   if (language == "zh") {
-    // The script decides which characters (and which narrow encoding) the
-    // user reads; the regions that write traditional characters imply it.
+    // The script decides which characters the user reads; the regions that
+    // write traditional characters imply it.
     for (std::size_t i = 1; i < parts.size(); ++i)
       for (std::string_view traditional : {"Hant", "TW", "HK", "MO"})
         if (equalsIgnoringCase(parts[i], traditional)) return "zh-Hant";

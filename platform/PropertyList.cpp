@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +15,8 @@
 #include <memory>
 
 #include "platform/BinaryPropertyListCheck.h"
+
+#include "platform/AtomicFile.h"
 
 namespace platform {
 
@@ -256,23 +257,7 @@ std::string PropertyList::toBinary(const Value& value) {
 }
 
 bool PropertyList::writeFile(const std::string& path, const Value& value) {
-  std::string xml = toXml(value);
-  std::string temporary = path + ".tmp-write";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(xml.data(), static_cast<std::streamsize>(xml.size()));
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  return AtomicFile::write(path, toXml(value));
 }
 
 }  // namespace platform

@@ -2,11 +2,17 @@
 
 #include <errno.h>
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <clocale>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 
-#include "platform/LanguagePreferences.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -127,6 +133,23 @@ class Converter {
 
 std::atomic<int> narrowOverride{-1};
 
+struct LocaleDeleter {
+  void operator()(locale_t locale) const { ::freelocale(locale); }
+};
+using LocalePtr = std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleDeleter>;
+
+// A program that never called setlocale runs in "C" although its user chose
+// a locale; the bytes it writes are still read in the user's character set,
+// so the environment's locale stands in for it then.
+std::string localeCodeset() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  if (current && std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0)
+    return ::nl_langinfo(CODESET);
+  LocalePtr environment(::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr)));
+  if (!environment) return "";
+  return ::nl_langinfo_l(CODESET, environment.get());
+}
+
 }  // namespace
 
 const char* textEncodingName(TextEncoding encoding) {
@@ -209,10 +232,40 @@ TextEncoding narrowEncodingForLanguage(std::string_view language) {
   return TextEncoding::MacRoman;
 }
 
+TextEncoding narrowEncodingForCodeset(std::string_view codeset) {
+  std::string name;
+  for (char c : codeset) {
+    if (c == '-' || c == '_') continue;
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  static const struct {
+    const char* name;
+    TextEncoding encoding;
+  } kCodesets[] = {
+      {"UTF8", TextEncoding::UTF8},
+      {"EUCJP", TextEncoding::EUCJP},
+      {"SHIFTJIS", TextEncoding::ShiftJIS},
+      {"SJIS", TextEncoding::ShiftJIS},
+      {"CP932", TextEncoding::ShiftJIS},
+      {"WINDOWS31J", TextEncoding::ShiftJIS},
+      {"ISO88591", TextEncoding::ISOLatin1},
+      {"CP1252", TextEncoding::Windows1252},
+      {"WINDOWS1252", TextEncoding::Windows1252},
+      {"GBK", TextEncoding::GB2312},
+      {"GB2312", TextEncoding::GB2312},
+      {"CP936", TextEncoding::CP936},
+      {"CP850", TextEncoding::CP850},
+      {"MACINTOSH", TextEncoding::MacRoman},
+  };
+  for (const auto& known : kCodesets)
+    if (name == known.name) return known.encoding;
+  return TextEncoding::UTF8;
+}
+
 TextEncoding defaultNarrowEncoding() {
   const int forced = narrowOverride.load();
   if (forced >= 0) return static_cast<TextEncoding>(forced);
-  return narrowEncodingForLanguage(LanguagePreferences::preferredLanguages().front());
+  return narrowEncodingForCodeset(localeCodeset());
 }
 
 void setDefaultNarrowEncoding(std::optional<TextEncoding> encoding) {

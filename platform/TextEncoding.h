@@ -46,11 +46,20 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
 std::string encodeTextLossy(std::string_view text, TextEncoding encoding);
 
 // The system's default narrow (byte-string) encoding: the override when a host
-// or a test set one, else the one that suits the first preferred language.
+// or a test set one, else the character set of the locale (LC_CTYPE), because
+// that is how the files and the print server get the bytes. The process's
+// locale when it has chosen one (setlocale), else the one the environment
+// names (LC_ALL, LC_CTYPE, LANG), without changing the process's locale.
 TextEncoding defaultNarrowEncoding();
-// Overrides the default narrow encoding; none follows the language again.
+// Overrides the default narrow encoding; none follows the locale again.
 void setDefaultNarrowEncoding(std::optional<TextEncoding> encoding);
-// Japanese → ShiftJIS, simplified Chinese → GB2312, anything else → MacRoman.
+// The encoding of a locale's character set name (nl_langinfo(CODESET)),
+// compared without case, "-" and "_": "UTF-8", "EUC-JP", "SHIFT_JIS",
+// "ISO-8859-1", "CP1252", "GBK"... UTF-8 for the "C" locale's
+// "ANSI_X3.4-1968", for no name and for names it does not know.
+TextEncoding narrowEncodingForCodeset(std::string_view codeset);
+// The legacy encoding of a language: Japanese → ShiftJIS, simplified
+// Chinese → GB2312, anything else → MacRoman. Not the default narrow encoding.
 TextEncoding narrowEncodingForLanguage(std::string_view language);
 // The length in bytes of the text in the default narrow encoding; when it
 // cannot be converted exactly, the length of its lossy conversion.

@@ -1,6 +1,7 @@
 #include "util/FormatterFunctions.h"
 
-#include "favorites/AppPreference.h"
+#include <utility>
+
 #include "platform/Format.h"
 #include "util/MaxBytesFormatterWithCharacterSet.h"
 #include "util/MaxBytesFormatterWithEscapeAndCharacterSet.h"
@@ -14,6 +15,13 @@ namespace {
 const char* const kYenSign = "\u00A5";
 const char* const kBackslash = "\\";
 const char* const kTwoBackslashes = "\\\\";
+
+// A function's own static: the preferences register their source while the
+// library's objects are initialized, in no order against this file.
+std::function<bool()>& escapeRuleLanguageSource() {
+  static std::function<bool()> source;
+  return source;
+}
 
 void attachEscapeRuleTo(TextLimitFormatter&) {}
 void attachEscapeRuleTo(MaxBytesFormatterWithEscape& formatter) {
@@ -50,10 +58,10 @@ void setPlaceholderStringAndToolTip(platform::ui::TextField* field, std::uint32_
   field->setPlaceholderString(text);
 }
 
-void attachEscapeRule(StringEscapeConverter& converter, AppPreference& preference) {
+void attachEscapeRule(StringEscapeConverter& converter, bool japanesePreferred) {
   // The first rule that matches wins, also when reading back: "\\" becomes
   // whichever of the two comes first.
-  if (preference.isJapanesePreferred()) {
+  if (japanesePreferred) {
     converter.replace(kYenSign, kTwoBackslashes);
     converter.replace(kBackslash, kTwoBackslashes);
   } else {
@@ -66,7 +74,12 @@ void attachEscapeRule(StringEscapeConverter& converter, AppPreference& preferenc
 }
 
 void attachEscapeRule(StringEscapeConverter& converter) {
-  attachEscapeRule(converter, *AppPreference::sharedInstance());
+  const std::function<bool()>& source = escapeRuleLanguageSource();
+  attachEscapeRule(converter, source && source());
+}
+
+std::function<bool()> setEscapeRuleLanguageSource(std::function<bool()> isJapanesePreferred) {
+  return std::exchange(escapeRuleLanguageSource(), std::move(isJapanesePreferred));
 }
 
 std::shared_ptr<MaxBytesFormatter> attachMaxBytesFormatter(

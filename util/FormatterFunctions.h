@@ -4,6 +4,7 @@
 // placeholder and tool tip.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,8 +19,6 @@
 
 namespace ComTavRinKZ2M4_Plugin {
 
-class AppPreference;
-
 // The format filled with the limit becomes the field's tool tip and
 // placeholder; nothing without a field or a format.
 void setPlaceholderStringAndToolTip(platform::ui::TextField* field, std::uint32_t limit,
@@ -29,9 +28,14 @@ void setPlaceholderStringAndToolTip(platform::ui::TextField* field, std::uint32_
 // and yen sign (the same key on Japanese keyboards, so both become "\\" and
 // "\\" reads back as the yen sign when the user prefers Japanese, else as a
 // backslash), double quote → \", line feed and line separator → \n.
-void attachEscapeRule(StringEscapeConverter& converter, AppPreference& preference);
-// With the process-wide preferences.
+void attachEscapeRule(StringEscapeConverter& converter, bool japanesePreferred);
+// For the language the process-wide preferences prefer, as the source set
+// below answers it (the non-Japanese order while none is set). The
+// preferences live above this folder, so they register themselves here
+// rather than being asked by name.
 void attachEscapeRule(StringEscapeConverter& converter);
+// Answers the source it replaces.
+std::function<bool()> setEscapeRuleLanguageSource(std::function<bool()> isJapanesePreferred);
 
 // Each makes the formatter (with the character set, when one is given, the
 // subclass that refuses characters outside it; minimum 0), attaches it to the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <random>
+#include <string>
 
 #include "platform/LanguagePreferences.h"
 #include "platform/TextEncoding.h"
@@ -117,24 +120,54 @@ TEST(TextEncoding, NarrowByteLengthUsesTheLossyFormWhenExactFails) {
   EXPECT_EQ(utf8CharacterCount("用紙サイズを選択してください"), 14u);
 }
 
-TEST(TextEncoding, DefaultNarrowEncodingFollowsThePreferredLanguage) {
+TEST(TextEncoding, NarrowEncodingOfALocaleCharacterSet) {
   struct Case {
-    std::string language;
+    const char* codeset;
     TextEncoding want;
-  } cases[] = {{"ja_JP", TextEncoding::ShiftJIS},
-               {"zh_CN", TextEncoding::GB2312},
-               {"zh_TW", TextEncoding::MacRoman},
-               {"en", TextEncoding::MacRoman},
-               {"fr", TextEncoding::MacRoman}};
+  } cases[] = {{"UTF-8", TextEncoding::UTF8},          {"utf8", TextEncoding::UTF8},
+               {"ANSI_X3.4-1968", TextEncoding::UTF8}, {"", TextEncoding::UTF8},
+               {"KOI8-R", TextEncoding::UTF8},         {"EUC-JP", TextEncoding::EUCJP},
+               {"eucJP", TextEncoding::EUCJP},         {"SHIFT_JIS", TextEncoding::ShiftJIS},
+               {"CP932", TextEncoding::ShiftJIS},      {"ISO-8859-1", TextEncoding::ISOLatin1},
+               {"CP1252", TextEncoding::Windows1252},  {"GBK", TextEncoding::GB2312},
+               {"GB2312", TextEncoding::GB2312}};
+  for (const auto& c : cases) EXPECT_EQ(narrowEncodingForCodeset(c.codeset), c.want) << c.codeset;
+}
+
+// The byte limits count what files and the print server receive: the
+// locale's bytes, whatever language the user reads.
+TEST(TextEncoding, DefaultNarrowEncodingIsTheLocalesNotTheLanguages) {
+  const std::string processLocale = std::setlocale(LC_CTYPE, nullptr);
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::optional<std::string> savedLcAll = lcAll ? std::optional<std::string>(lcAll) : std::nullopt;
+  LanguagePreferences::setPreferredLanguages({"ja"});
+
+  struct Case {
+    const char* processLocale;
+    const char* environment;  // LC_ALL
+  } cases[] = {
+      {"C.UTF-8", "C"},         // the process's choice comes first
+      {"C", "C.UTF-8"},         // a process left in "C" takes the environment's
+      {"C", "C"},               // "C" itself names ASCII: UTF-8 stands in
+      {"C", "no_SUCH.LOCALE"},  // and so it does for a locale that does not exist
+  };
   for (const auto& c : cases) {
-    LanguagePreferences::setPreferredLanguages({c.language, "ja"});
-    EXPECT_EQ(defaultNarrowEncoding(), c.want) << c.language;
+    SCOPED_TRACE(std::string(c.processLocale) + " / " + c.environment);
+    ASSERT_NE(std::setlocale(LC_CTYPE, c.processLocale), nullptr);
+    ::setenv("LC_ALL", c.environment, 1);
+    EXPECT_EQ(defaultNarrowEncoding(), TextEncoding::UTF8);
+    EXPECT_EQ(narrowByteLength("日本"), 6u);
+    {
+      NarrowEncoding forced(TextEncoding::ShiftJIS);
+      EXPECT_EQ(narrowByteLength("日本"), 4u);
+    }
   }
-  {
-    NarrowEncoding forced(TextEncoding::EUCJP);
-    EXPECT_EQ(defaultNarrowEncoding(), TextEncoding::EUCJP);
-  }
-  EXPECT_EQ(defaultNarrowEncoding(), TextEncoding::MacRoman);
+
+  std::setlocale(LC_CTYPE, processLocale.c_str());
+  if (savedLcAll)
+    ::setenv("LC_ALL", savedLcAll->c_str(), 1);
+  else
+    ::unsetenv("LC_ALL");
   LanguagePreferences::setPreferredLanguages({});
 }
 

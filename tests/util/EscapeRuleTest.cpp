@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "favorites/AppPreference.h"
@@ -53,4 +54,20 @@ TEST(EscapeRule, RuleOrderFollowsTheLanguage) {
   other.insert(other.end(), tail.begin(), tail.end());
   EXPECT_EQ(rulesFor("ja").replacePattern(), japanese);
   EXPECT_EQ(rulesFor("en").replacePattern(), other);
+}
+
+TEST(EscapeRule, WithoutPreferencesTheRegisteredSourceChoosesTheOrder) {
+  auto rulesFromSource = [](std::function<bool()> source) {
+    setEscapeRuleLanguageSource(std::move(source));
+    StringEscapeConverter converter;
+    attachEscapeRule(converter);
+    return converter.unEscape("\\\\");
+  };
+  // The favorites' preferences hand their answer down when the library loads.
+  const std::function<bool()> registered = setEscapeRuleLanguageSource(nullptr);
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(rulesFromSource([] { return true; }), kYen);
+  EXPECT_EQ(rulesFromSource([] { return false; }), "\\");
+  EXPECT_EQ(rulesFromSource(nullptr), "\\");
+  setEscapeRuleLanguageSource(registered);
 }
