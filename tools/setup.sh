@@ -15,8 +15,9 @@ packages=(
   libcups2-dev zlib1g-dev libxml2-dev libplist-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Real printers' PPD files, read by the PPD agreement test.
-if [[ $kind == test ]]; then packages+=(hp-ppd); fi
+# Real printers' PPD files, read by the PPD agreement test; python3 runs the
+# layer check.
+if [[ $kind == test ]]; then packages+=(hp-ppd python3); fi
 
 missing=()
 for p in "${packages[@]}"; do
