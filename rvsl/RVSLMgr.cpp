@@ -78,6 +78,7 @@ void RVSLMgr::addControl(const std::shared_ptr<RVSLUI>& control) {
   const std::optional<std::string> keyword = control->mainKeyword();
   if (!keyword || keyword->empty()) return;
   ControlList& controls = mainKeywordAndControls[*keyword];
+  if (controls.empty()) _lastAcceptedValues[*keyword] = control->getStringValue().value_or("");
   if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
   for (const auto& child : control->childControls()) addControl(child);
 
@@ -120,6 +121,8 @@ void RVSLMgr::updateOldValue(std::string_view keyword) {
   const ControlList* controls = controlsOf(keyword);
   if (!controls) return;
   for (const auto& control : ControlList(*controls)) control->updateOldValue();
+  if (const auto& recorded = controls->front()->getOldValue())
+    _lastAcceptedValues.insert_or_assign(std::string(keyword), *recorded);
 }
 
 Dictionary RVSLMgr::getAllValueDictionary() {
@@ -160,7 +163,13 @@ bool RVSLMgr::restoreSettings(const std::string& name) {
   const Dictionary values = it->second;
   {
     CollectiveChange batch(*this);
-    for (const auto& [keyword, value] : values) setStringValue(keyword, scalarText(value));
+    // What a restore shows is what the next change is compared with; the
+    // old values from before it would let a change back to them pass
+    // unchecked.
+    for (const auto& [keyword, value] : values) {
+      setStringValue(keyword, scalarText(value));
+      updateOldValue(keyword);
+    }
   }
   backups.erase(name);
   return true;
@@ -285,6 +294,12 @@ RVSLMgr::CheckStart RVSLMgr::beginCheck(const std::string& keyword, ChangeUnderC
   } else {
     change.oldValue = change.first->getDefault();
   }
+  // Without an old value and a default, a refusal would leave the refused
+  // value in the control (setting none changes nothing) and it would be
+  // saved: go back to the last value the engine took as accepted instead.
+  if (!change.oldValue)
+    if (auto recorded = _lastAcceptedValues.find(keyword); recorded != _lastAcceptedValues.end())
+      change.oldValue = recorded->second;
   return CheckStart::Check;
 }
 

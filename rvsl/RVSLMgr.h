@@ -203,6 +203,10 @@ class RVSLMgr {
   bool _pdeBundleLooked = false;
   std::shared_ptr<RVSLPrompt> _prompt;
   std::function<bool()> _isInitializedNetworkData;
+  // Per keyword, the value that a refusal goes back to when the control has
+  // neither an old value nor a default: what it showed when registered, then
+  // each value recorded as old value.
+  std::map<std::string, std::string, std::less<>> _lastAcceptedValues;
   // The circle guard: keywords being processed, keywords that came back
   // meanwhile, and the values re-checked in the running cascade.
   std::set<std::string, std::less<>> _keywordsInProcess;

@@ -284,6 +284,43 @@ TEST_F(EngineUnrestorable, WithoutAnOldValueTheDefaultComesBack) {
   EXPECT_EQ(staple->getValue(), "Bottom");
 }
 
+TEST_F(EngineUnrestorable, ARefusedValueNeverStaysWhenThereIsNoOldValueAndNoDefault) {
+  // Neither control has been accepted yet and none has a default: a refusal
+  // goes back to what the control showed when it was registered.
+  Dictionary stapleRules = popup("Staple", {"None", "Top"});
+  stapleRules["unrestorable_conflict"] = dict({{"Top", dict({{"Punch", dict({{"On", dict({})}})}})}});
+  Dictionary copiesRules = numberField("Copies");
+  copiesRules["unrestorable_conflict"] =
+      dict({{"__GREATER__:100", dict({{"Punch", dict({{"On", dict({})}})}})}});
+  Dictionary paperRules = popup("Paper", {"Plain", "Thick"});
+  paperRules["conflict"] = dict({{"Thick", dict({{"Duplex", dict({{"On", restore(Value("Off"))}})}})}});
+  auto staple = add(stapleRules);
+  auto copies = add(copiesRules);
+  auto paper = add(paperRules);
+  add(popup("Punch", {"Off", "On"}))->setStringValue("On");
+  add(popup("Duplex", {"Off", "On"}))->setStringValue("On");
+  ASSERT_EQ(staple->getDefault(), std::nullopt);
+  ASSERT_EQ(paper->getOldValue(), std::nullopt);
+
+  choose(*staple, "Top");
+  type(*copies, "150");
+  user.answerAlert(kNo);
+  choose(*paper, "Thick");
+  ASSERT_EQ(alerts().size(), 3u);
+  EXPECT_EQ(alerts()[0].messageText,
+            "The following properties cannot be set at the same time.\r[Staple]:[Top]\r[Punch]:[On]\r"
+            "\r選択を無効にして、以下の設定に戻します。\r[Staple]:[None]\r");
+  EXPECT_EQ(staple->popupButton->titleOfSelectedItem(), "None");
+  EXPECT_EQ(copies->text->stringValue(), "1");  // a number entry is built showing 1
+  EXPECT_EQ(paper->popupButton->titleOfSelectedItem(), "Plain");
+  // What would be saved holds none of the refused values.
+  const Dictionary saved = mgr.getAllValueDictionary();
+  EXPECT_EQ(saved.at("Staple"), Value("None"));
+  EXPECT_EQ(saved.at("Copies"), Value("1"));
+  EXPECT_EQ(saved.at("Paper"), Value("Plain"));
+  EXPECT_THAT(recorder.finished(), IsEmpty());
+}
+
 TEST_F(EngineUnrestorable, OuterTitlesAndMessagesReplaceInnerOnesAndTheFirstMatchEndsTheSearch) {
   // Texts at every level: each outer level's replace the inner ones.
   Dictionary rules = popup("Staple", {"None", "Top"});
