@@ -79,6 +79,7 @@ std::optional<std::string> stringFromObject(const platform::Value& value) {
 }  // namespace
 
 PanePlugInMgr::PanePlugInMgr() : _rvslMgr(std::make_unique<RVSLMgr>()) {
+  _rvslMgr->setInitializedNetworkDataCheck([this] { return _isInitializedNetworkData; });
   auto bundle = BSPrincipalBundle();
   if (!bundle) return;
   _resourcePath = bundle->resourcePath();

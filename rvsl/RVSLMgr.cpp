@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "panes/PanePlugInMgr.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
-#include "platform/ui/Alert.h"
-#include "platform/ui/Application.h"
+#include "rvsl/RVSLAlertPrompt.h"
+#include "rvsl/RVSLConflictMatcher.h"
 #include "rvsl/RVSLControlDescription.h"
 #include "rvsl/RVSLUI.h"
 #include "rvsl/RVSLValuePattern.h"
@@ -38,12 +37,7 @@ constexpr const char* kYes = "Yes";
 constexpr const char* kNo = "No";
 constexpr const char* kOK = "OK";
 
-constexpr std::string_view kRestoreKey = "restore";
 constexpr std::string_view kResourcesSuffix = "/Contents/Resources";
-
-bool isMessageKey(std::string_view key) {
-  return key == RVSLControlDescription::kTitleKey || key == RVSLControlDescription::kMessageKey;
-}
 
 // Values of descriptions and settings as the text that controls hold.
 std::optional<std::string> scalarText(const Value& value) {
@@ -55,42 +49,7 @@ void addName(RVSLMgr::NotificationNames& names, const std::string& keyword) {
   if (std::find(names.begin(), names.end(), keyword) == names.end()) names.push_back(keyword);
 }
 
-void copyMessageKeys(const Dictionary& from, RVSLConflictInfo& info) {
-  if (const std::string* title = platform::dictString(from, RVSLControlDescription::kTitleKey))
-    info.title = *title;
-  if (const std::string* message = platform::dictString(from, RVSLControlDescription::kMessageKey))
-    info.message = *message;
-}
-
-bool hasKeysOtherThanMessageKeys(const Dictionary& dictionary) {
-  return std::any_of(dictionary.begin(), dictionary.end(),
-                     [](const auto& entry) { return !isMessageKey(entry.first); });
-}
-
-RVSLConflictInfo newRecord(int conflictedTypeSelf, const std::string& conflictedValueSelf) {
-  RVSLConflictInfo info;
-  info.conflictedTypeSelf = conflictedTypeSelf;
-  info.conflictedValueSelf = conflictedValueSelf;
-  return info;
-}
-
 }  // namespace
-
-// ---- Conflict records ----
-
-void RVSLConflictInfo::addConflicted(const std::string& keyword, int type, const std::string& threshold) {
-  if (std::find(conflictedKeyList.begin(), conflictedKeyList.end(), keyword) != conflictedKeyList.end())
-    return;
-  conflictedKeyList.push_back(keyword);
-  conflictedTypeOthersDict[keyword] = type;
-  conflictedValueOthersDict[keyword] = threshold;
-}
-
-void RVSLConflictInfo::addRestore(const std::string& keyword, const std::string& value) {
-  if (std::find(restoreKeyList.begin(), restoreKeyList.end(), keyword) != restoreKeyList.end()) return;
-  restoreKeyList.push_back(keyword);
-  restoreDict[keyword] = value;
-}
 
 // ---- Batch operations set the flag for their whole run ----
 
@@ -108,7 +67,7 @@ class RVSLMgr::CollectiveChange {
   bool previous_;
 };
 
-RVSLMgr::RVSLMgr() = default;
+RVSLMgr::RVSLMgr() : _prompt(std::make_shared<RVSLAlertPrompt>()) {}
 
 RVSLMgr::~RVSLMgr() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -119,6 +78,7 @@ void RVSLMgr::addControl(const std::shared_ptr<RVSLUI>& control) {
   const std::optional<std::string> keyword = control->mainKeyword();
   if (!keyword || keyword->empty()) return;
   ControlList& controls = mainKeywordAndControls[*keyword];
+  if (controls.empty()) _lastAcceptedValues[*keyword] = control->getStringValue().value_or("");
   if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
   for (const auto& child : control->childControls()) addControl(child);
 
@@ -161,6 +121,8 @@ void RVSLMgr::updateOldValue(std::string_view keyword) {
   const ControlList* controls = controlsOf(keyword);
   if (!controls) return;
   for (const auto& control : ControlList(*controls)) control->updateOldValue();
+  if (const auto& recorded = controls->front()->getOldValue())
+    _lastAcceptedValues.insert_or_assign(std::string(keyword), *recorded);
 }
 
 Dictionary RVSLMgr::getAllValueDictionary() {
@@ -201,7 +163,13 @@ bool RVSLMgr::restoreSettings(const std::string& name) {
   const Dictionary values = it->second;
   {
     CollectiveChange batch(*this);
-    for (const auto& [keyword, value] : values) setStringValue(keyword, scalarText(value));
+    // What a restore shows is what the next change is compared with; the
+    // old values from before it would let a change back to them pass
+    // unchecked.
+    for (const auto& [keyword, value] : values) {
+      setStringValue(keyword, scalarText(value));
+      updateOldValue(keyword);
+    }
   }
   backups.erase(name);
   return true;
@@ -326,6 +294,12 @@ RVSLMgr::CheckStart RVSLMgr::beginCheck(const std::string& keyword, ChangeUnderC
   } else {
     change.oldValue = change.first->getDefault();
   }
+  // Without an old value and a default, a refusal would leave the refused
+  // value in the control (setting none changes nothing) and it would be
+  // saved: go back to the last value the engine took as accepted instead.
+  if (!change.oldValue)
+    if (auto recorded = _lastAcceptedValues.find(keyword); recorded != _lastAcceptedValues.end())
+      change.oldValue = recorded->second;
   return CheckStart::Check;
 }
 
@@ -339,17 +313,8 @@ bool RVSLMgr::validateUnrestorableConflict(const std::string& keyword, Notificat
 
   const Dictionary* own = first->getUnrestorableConflictDictionary();
   if (!own) return true;
-  std::optional<RVSLConflictInfo> info;
-  for (const auto& [pattern, level2] : *own) {
-    if (isMessageKey(pattern)) continue;
-    const int type = conflictedType(pattern, *value);
-    const Dictionary* dictionary = level2.dictionaryIf();
-    if (!type || !dictionary) continue;
-    info = findUnrestorableConflictInfo(*dictionary, type, conflictedValue(pattern, *value));
-    if (info) break;
-  }
+  const std::optional<RVSLConflictInfo> info = matcher().unrestorableConflictInfo(*own, *value);
   if (!info) return true;
-  copyMessageKeys(*own, *info);
 
   const std::string label = changedControlLabel(*first);
   const std::string selfText = valueText(*first, info->conflictedTypeSelf, info->conflictedValueSelf);
@@ -395,11 +360,11 @@ bool RVSLMgr::validateAfterChange(const std::string& keyword, NotificationNames&
   appendRestoreLines(message, *info);
 
   const long answer = _alertDialogMessage(message, localized(kYes), localized(kNo));
-  if (answer == platform::ui::kAlertFirstButtonReturn) {
+  if (answer == RVSLPrompt::kFirstButton) {
     applyRestore(*info, notificationNames);
     return true;
   }
-  if (answer == platform::ui::kAlertSecondButtonReturn) {
+  if (answer == RVSLPrompt::kSecondButton) {
     setStringValue(keyword, oldValue);
     return false;
   }
@@ -508,8 +473,7 @@ bool RVSLMgr::validateBeforeChange(const std::string& keyword, const std::string
   appendConflictedLines(message, *info);
   message += localized(kChangeToTheFollowing);
   appendRestoreLines(message, *info);
-  if (_alertDialogMessage(message, localized(kYes), localized(kNo)) != platform::ui::kAlertFirstButtonReturn)
-    return false;
+  if (_alertDialogMessage(message, localized(kYes), localized(kNo)) != RVSLPrompt::kFirstButton) return false;
   NotificationNames touched;
   applyRestore(*info, touched);
   postNotificationNames(touched);
@@ -528,24 +492,21 @@ std::optional<RVSLMgr::NotificationNames> RVSLMgr::setStringValueWithRestoreConf
 
 // ---- Matching ----
 
+RVSLConflictMatcher RVSLMgr::matcher() const {
+  return RVSLConflictMatcher(
+      [this](std::string_view keyword) -> std::optional<std::string> {
+        auto control = firstControl(keyword);
+        return control ? control->getStringValue() : std::nullopt;
+      },
+      isInitializedNetworkData());
+}
+
 int RVSLMgr::conflictedType(std::string_view pattern, std::string_view value) {
-  const bool less = pattern.starts_with(RVSLValuePattern::kLessPrefix);
-  if (less || pattern.starts_with(RVSLValuePattern::kGreaterPrefix)) {
-    if (!RVSLValuePattern::matches(pattern, value)) return RVSLConflictInfo::kNoMatch;
-    return less ? RVSLConflictInfo::kLess : RVSLConflictInfo::kGreater;
-  }
-  return pattern == value ? RVSLConflictInfo::kEqual : RVSLConflictInfo::kNoMatch;
+  return RVSLConflictMatcher::conflictedType(pattern, value);
 }
 
 std::string RVSLMgr::conflictedValue(std::string_view pattern, std::string_view value) {
-  switch (conflictedType(pattern, value)) {
-    case RVSLConflictInfo::kLess:
-      return std::string(pattern.substr(RVSLValuePattern::kLessPrefix.size()));
-    case RVSLConflictInfo::kGreater:
-      return std::string(pattern.substr(RVSLValuePattern::kGreaterPrefix.size()));
-    default:
-      return {};
-  }
+  return RVSLConflictMatcher::conflictedValue(pattern, value);
 }
 
 std::optional<RVSLConflictInfo> RVSLMgr::conflictInfo(const std::string& keyword, const std::string& value) {
@@ -553,122 +514,38 @@ std::optional<RVSLConflictInfo> RVSLMgr::conflictInfo(const std::string& keyword
   if (!first) return std::nullopt;
   const Dictionary* own = first->getConflictDictionary();
   if (!own) return std::nullopt;
-  for (const auto& [pattern, level2] : *own) {
-    const int type = conflictedType(pattern, value);
-    const Dictionary* dictionary = level2.dictionaryIf();
-    if (!type || !dictionary) continue;
-    if (auto info = findConflictInfo(*dictionary, type, conflictedValue(pattern, value))) return info;
-  }
-  return std::nullopt;
+  return matcher().conflictInfo(*own, value);
 }
 
 std::optional<RVSLConflictInfo> RVSLMgr::findConflictInfo(const Dictionary& level2, int conflictedTypeSelf,
                                                           const std::string& conflictedValueSelf) {
-  std::optional<RVSLConflictInfo> record;
-  for (const auto& [other, level3Value] : level2) {
-    auto control = firstControl(other);
-    const Dictionary* level3 = level3Value.dictionaryIf();
-    if (!control || !level3) continue;
-    const std::optional<std::string> current = control->getStringValue();
-    if (!current) continue;
-    const Value* entryValue = nullptr;
-    int type = RVSLConflictInfo::kNoMatch;
-    std::string threshold;
-    for (const auto& [pattern, entry] : *level3) {
-      type = conflictedType(pattern, *current);
-      if (type) {
-        entryValue = &entry;
-        threshold = conflictedValue(pattern, *current);
-        break;
-      }
-    }
-    const Dictionary* entry = entryValue ? entryValue->dictionaryIf() : nullptr;
-    if (!entry) continue;
-
-    if (const Value* restore = platform::dictFind(*entry, kRestoreKey)) {
-      if (!record) record = newRecord(conflictedTypeSelf, conflictedValueSelf);
-      if (const Dictionary* several = restore->dictionaryIf()) {
-        for (const auto& [target, value] : *several)
-          if (auto text = scalarText(value)) record->addRestore(target, *text);
-      } else if (auto text = scalarText(*restore)) {
-        record->addRestore(other, *text);
-      }
-    } else {
-      // A further level: the conflict holds only if its conditions hold too.
-      std::optional<RVSLConflictInfo> deeper =
-          findConflictInfo(*entry, conflictedTypeSelf, conflictedValueSelf);
-      if (!deeper) continue;
-      if (!record) {
-        record = std::move(deeper);
-      } else {
-        for (const auto& keyword : deeper->conflictedKeyList)
-          record->addConflicted(keyword, deeper->conflictedTypeOthersDict[keyword],
-                                deeper->conflictedValueOthersDict[keyword]);
-        for (const auto& keyword : deeper->restoreKeyList)
-          record->addRestore(keyword, deeper->restoreDict[keyword]);
-      }
-    }
-    record->addConflicted(other, type, threshold);
-  }
-  return record;
+  return matcher().findConflictInfo(level2, conflictedTypeSelf, conflictedValueSelf);
 }
 
 std::optional<RVSLConflictInfo> RVSLMgr::findUnrestorableConflictInfo(
     const Dictionary& level2, int conflictedTypeSelf, const std::string& conflictedValueSelf) {
-  if (!isInitializedNetworkData()) return std::nullopt;
-  for (const auto& [other, level3Value] : level2) {
-    if (isMessageKey(other)) continue;
-    auto control = firstControl(other);
-    const Dictionary* level3 = level3Value.dictionaryIf();
-    if (!control || !level3) continue;
-    const std::optional<std::string> current = control->getStringValue();
-    if (!current) continue;
-    const Value* entryValue = nullptr;
-    int type = RVSLConflictInfo::kNoMatch;
-    std::string threshold;
-    for (const auto& [pattern, entry] : *level3) {
-      if (isMessageKey(pattern)) continue;
-      type = conflictedType(pattern, *current);
-      if (type) {
-        entryValue = &entry;
-        threshold = conflictedValue(pattern, *current);
-        break;
-      }
-    }
-    if (!entryValue) continue;
-
-    std::optional<RVSLConflictInfo> record;
-    const Dictionary* entry = entryValue->dictionaryIf();
-    if (entry && hasKeysOtherThanMessageKeys(*entry)) {
-      record = findUnrestorableConflictInfo(*entry, conflictedTypeSelf, conflictedValueSelf);
-      if (!record) continue;
-    } else {
-      record = newRecord(conflictedTypeSelf, conflictedValueSelf);
-      if (entry) copyMessageKeys(*entry, *record);
-    }
-    // The outer a dictionary, the more its texts count.
-    copyMessageKeys(*level3, *record);
-    copyMessageKeys(level2, *record);
-    record->addConflicted(other, type, threshold);
-    return record;
-  }
-  return std::nullopt;
+  return matcher().findUnrestorableConflictInfo(level2, conflictedTypeSelf, conflictedValueSelf);
 }
 
-bool RVSLMgr::isInitializedNetworkData() {
-  auto manager = PanePlugInMgr::existingInstance();
-  return manager && manager->isInitializedNetworkData();
+bool RVSLMgr::isInitializedNetworkData() const {
+  return _isInitializedNetworkData && _isInitializedNetworkData();
+}
+
+void RVSLMgr::setInitializedNetworkDataCheck(std::function<bool()> check) {
+  _isInitializedNetworkData = std::move(check);
 }
 
 // ---- Alerts ----
 
 long RVSLMgr::_alertDialogMessage(const std::string& message, const std::optional<std::string>& button1,
                                   const std::optional<std::string>& button2) {
-  platform::ui::Alert alert;
-  alert.setMessageText(message);
-  if (button1) alert.addButtonWithTitle(*button1);
-  if (button2) alert.addButtonWithTitle(*button2);
-  return alert.runModal();
+  // Held while it asks: an answer may hand the engine another prompt.
+  const std::shared_ptr<RVSLPrompt> prompt = _prompt;
+  return prompt->ask(message, button1, button2);
+}
+
+void RVSLMgr::setPrompt(std::shared_ptr<RVSLPrompt> prompt) {
+  _prompt = prompt ? std::move(prompt) : std::make_shared<RVSLAlertPrompt>();
 }
 
 std::string RVSLMgr::localized(std::string_view key) {

@@ -7,10 +7,11 @@
 // visibility ("hide") and forced values ("cooperation").
 //
 // A change arrives as the notification named after a keyword. The engine
-// checks it, asks the user through a modal alert where a decision is needed,
-// changes the other controls where nothing needs deciding, and posts the
-// keywords that it touched; since it observes those too, a change travels from
-// control to control until no rule fires. Everything runs synchronously on the
+// checks it, asks the user where a decision is needed (through its prompt,
+// the modal alert unless a front-end hands in its own), changes the other
+// controls where nothing needs deciding, and posts the keywords that it
+// touched; since it observes those too, a change travels from control to
+// control until no rule fires. Everything runs synchronously on the
 // main thread. The engine works on strings only; it knows nothing of the PPD.
 //
 // Rules whose keywords lead in a circle would keep that walk going for ever.
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,38 +36,18 @@
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Value.h"
+#include "rvsl/RVSLConflictInfo.h"
+#include "rvsl/RVSLPrompt.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
+class RVSLConflictMatcher;
 class RVSLUI;
 
 // The prefix of the notification that follows an accepted change.
 inline constexpr std::string_view kValueChangFinishedPrefix = "ValueChangFinished_";
 // Its user-information key: "True" while a batch operation applies values.
 inline constexpr const char* kIsCollectiveChangeKey = "isCollectiveChange";
-
-// What a conflict matcher found: the changed control's own match, the other
-// keywords whose values take part (each with its match), and for repairable
-// conflicts the keywords to change and the values to give them.
-struct RVSLConflictInfo {
-  // Match types of a value pattern against a value.
-  enum : int { kNoMatch = 0, kLess = 1, kGreater = 2, kEqual = 3 };
-
-  int conflictedTypeSelf = kNoMatch;
-  std::string conflictedValueSelf;
-  std::vector<std::string> conflictedKeyList;
-  std::map<std::string, int, std::less<>> conflictedTypeOthersDict;
-  std::map<std::string, std::string, std::less<>> conflictedValueOthersDict;
-  std::vector<std::string> restoreKeyList;
-  std::map<std::string, std::string, std::less<>> restoreDict;
-  // Message keys that replace the first / last part of an unrestorable alert.
-  std::optional<std::string> title;
-  std::optional<std::string> message;
-
-  // A keyword joins each list once; later values for it are dropped.
-  void addConflicted(const std::string& keyword, int type, const std::string& threshold);
-  void addRestore(const std::string& keyword, const std::string& value);
-};
 
 class RVSLMgr {
  public:
@@ -146,7 +128,7 @@ class RVSLMgr {
   void hideSetting(const std::string& keyword, NotificationNames& notificationNames);
   void cooperate(const std::string& keyword, NotificationNames& notificationNames);
 
-  // ---- Matching ----
+  // ---- Matching (RVSLConflictMatcher over the registered controls' values) ----
 
   std::optional<RVSLConflictInfo> conflictInfo(const std::string& keyword, const std::string& value);
   std::optional<RVSLConflictInfo> findConflictInfo(const platform::Dictionary& level2, int conflictedTypeSelf,
@@ -160,13 +142,20 @@ class RVSLMgr {
   // The threshold of a comparison match; "" otherwise.
   static std::string conflictedValue(std::string_view pattern, std::string_view value);
 
-  // A modal alert: 1000 for the first button, 1001 for the second.
+  // ---- Questions ----
+
+  // Asks through the prompt: 1000 for the first button, 1001 for the second.
   long _alertDialogMessage(const std::string& message, const std::optional<std::string>& button1,
                            const std::optional<std::string>& button2);
+  // The prompt that answers the engine's questions; none puts the modal
+  // alert back.
+  void setPrompt(std::shared_ptr<RVSLPrompt> prompt);
+  const std::shared_ptr<RVSLPrompt>& prompt() const { return _prompt; }
 
-  // Whether the print server's data are loaded: asked of the live pane
-  // manager (none alive: not loaded).
-  static bool isInitializedNetworkData();
+  // Whether the print server's data are loaded, as the owner tells through
+  // the check it hands in (none handed in: not loaded).
+  bool isInitializedNetworkData() const;
+  void setInitializedNetworkDataCheck(std::function<bool()> check);
 
  private:
   // Where both checks start: the keyword's first control, its value and the
@@ -183,6 +172,8 @@ class RVSLMgr {
   class CollectiveChange;
 
   const ControlList* controlsOf(std::string_view keyword) const;
+  // The rule matching over the first controls' current values.
+  RVSLConflictMatcher matcher() const;
   std::shared_ptr<RVSLUI> firstControl(std::string_view keyword) const;
   // The entry that a rule dictionary of the keyword's first control (hide,
   // cooperation) holds for that control's current value; none without one.
@@ -210,6 +201,12 @@ class RVSLMgr {
 
   std::shared_ptr<platform::Bundle> _pdeBundle;
   bool _pdeBundleLooked = false;
+  std::shared_ptr<RVSLPrompt> _prompt;
+  std::function<bool()> _isInitializedNetworkData;
+  // Per keyword, the value that a refusal goes back to when the control has
+  // neither an old value nor a default: what it showed when registered, then
+  // each value recorded as old value.
+  std::map<std::string, std::string, std::less<>> _lastAcceptedValues;
   // The circle guard: keywords being processed, keywords that came back
   // meanwhile, and the values re-checked in the running cascade.
   std::set<std::string, std::less<>> _keywordsInProcess;

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "rvsl/RVSLMgrFixture.h"
+#include "rvsl/RVSLPrompt.h"
 
 using namespace rvslmgrtest;
 using ::testing::ElementsAre;
@@ -20,6 +25,7 @@ using EngineMatching = RVSLMgrTest;
 using EngineUnrestorable = RVSLMgrTest;
 using EngineBeforeChange = RVSLMgrTest;
 using EngineMessages = RVSLMgrTest;
+using EnginePrompt = RVSLMgrTest;
 
 Value restore(Value value) { return dict({{"restore", std::move(value)}}); }
 
@@ -278,6 +284,43 @@ TEST_F(EngineUnrestorable, WithoutAnOldValueTheDefaultComesBack) {
   EXPECT_EQ(staple->getValue(), "Bottom");
 }
 
+TEST_F(EngineUnrestorable, ARefusedValueNeverStaysWhenThereIsNoOldValueAndNoDefault) {
+  // Neither control has been accepted yet and none has a default: a refusal
+  // goes back to what the control showed when it was registered.
+  Dictionary stapleRules = popup("Staple", {"None", "Top"});
+  stapleRules["unrestorable_conflict"] = dict({{"Top", dict({{"Punch", dict({{"On", dict({})}})}})}});
+  Dictionary copiesRules = numberField("Copies");
+  copiesRules["unrestorable_conflict"] =
+      dict({{"__GREATER__:100", dict({{"Punch", dict({{"On", dict({})}})}})}});
+  Dictionary paperRules = popup("Paper", {"Plain", "Thick"});
+  paperRules["conflict"] = dict({{"Thick", dict({{"Duplex", dict({{"On", restore(Value("Off"))}})}})}});
+  auto staple = add(stapleRules);
+  auto copies = add(copiesRules);
+  auto paper = add(paperRules);
+  add(popup("Punch", {"Off", "On"}))->setStringValue("On");
+  add(popup("Duplex", {"Off", "On"}))->setStringValue("On");
+  ASSERT_EQ(staple->getDefault(), std::nullopt);
+  ASSERT_EQ(paper->getOldValue(), std::nullopt);
+
+  choose(*staple, "Top");
+  type(*copies, "150");
+  user.answerAlert(kNo);
+  choose(*paper, "Thick");
+  ASSERT_EQ(alerts().size(), 3u);
+  EXPECT_EQ(alerts()[0].messageText,
+            "The following properties cannot be set at the same time.\r[Staple]:[Top]\r[Punch]:[On]\r"
+            "\r選択を無効にして、以下の設定に戻します。\r[Staple]:[None]\r");
+  EXPECT_EQ(staple->popupButton->titleOfSelectedItem(), "None");
+  EXPECT_EQ(copies->text->stringValue(), "1");  // a number entry is built showing 1
+  EXPECT_EQ(paper->popupButton->titleOfSelectedItem(), "Plain");
+  // What would be saved holds none of the refused values.
+  const Dictionary saved = mgr.getAllValueDictionary();
+  EXPECT_EQ(saved.at("Staple"), Value("None"));
+  EXPECT_EQ(saved.at("Copies"), Value("1"));
+  EXPECT_EQ(saved.at("Paper"), Value("Plain"));
+  EXPECT_THAT(recorder.finished(), IsEmpty());
+}
+
 TEST_F(EngineUnrestorable, OuterTitlesAndMessagesReplaceInnerOnesAndTheFirstMatchEndsTheSearch) {
   // Texts at every level: each outer level's replace the inner ones.
   Dictionary rules = popup("Staple", {"None", "Top"});
@@ -490,6 +533,66 @@ TEST_F(EngineMessages, TheProductsTablesWordTheAlertsInBothLanguages) {
             "次のプロパティは同時に設定できません。\r[Copies]:[100 より大きい]\r[Paper]:[Thick]\r"
             "\r選択を無効にして、以下の設定に戻します。\r[Copies]:[10]\r");
   EXPECT_THAT(alerts()[1].buttonTitles, ElementsAre("OK"));
+}
+
+// A front-end's own way of asking: it records each question and answers
+// from a list.
+class RecordingPrompt : public ComTavRinKZ2M4_Plugin::RVSLPrompt {
+ public:
+  struct Question {
+    std::string message;
+    std::optional<std::string> button1, button2;
+    bool operator==(const Question&) const = default;
+  };
+  long ask(const std::string& message, const std::optional<std::string>& button1,
+           const std::optional<std::string>& button2) override {
+    questions.push_back({message, button1, button2});
+    return answers.at(questions.size() - 1);
+  }
+  std::vector<long> answers;
+  std::vector<Question> questions;
+};
+
+TEST_F(EnginePrompt, ACustomPromptGetsTheExactQuestionsInsteadOfTheAlertAndItsAnswersCount) {
+  Dictionary paperRules = popup("Paper", {"Plain", "Thick"});
+  paperRules["conflict"] = dict({{"Thick", dict({{"Duplex", dict({{"On", restore(Value("Off"))}})}})}});
+  Dictionary stapleRules = popup("Staple", {"None", "Top"});
+  stapleRules["unrestorable_conflict"] = dict({{"Top", dict({{"Paper", dict({{"Thick", dict({})}})}})}});
+  auto paper = add(paperRules);
+  auto duplex = add(popup("Duplex", {"Off", "On"}));
+  auto staple = add(stapleRules);
+  duplex->setStringValue("On");
+  settle();
+
+  auto prompt = std::make_shared<RecordingPrompt>();
+  prompt->answers = {kYes, kYes};
+  mgr.setPrompt(prompt);
+  EXPECT_EQ(mgr.prompt(), prompt);
+  choose(*paper, "Thick");
+  choose(*staple, "Top");
+  EXPECT_THAT(alerts(), IsEmpty());
+  EXPECT_THAT(prompt->questions,
+              ElementsAre(
+                  RecordingPrompt::Question{
+                      "The following properties cannot be set at the same time.\r[Paper]:[Thick]\r"
+                      "[Duplex]:[On]\r"
+                      "\rDo you want to change to the following settings to enable the selection?\r"
+                      "[Duplex]:[Off]\r",
+                      "Yes", "No"},
+                  RecordingPrompt::Question{
+                      "The following properties cannot be set at the same time.\r[Staple]:[Top]\r"
+                      "[Paper]:[Thick]\r\r選択を無効にして、以下の設定に戻します。\r[Staple]:[None]\r",
+                      "OK", std::nullopt}));
+  EXPECT_EQ(duplex->getValue(), "Off");
+  EXPECT_EQ(staple->getValue(), "None");
+
+  mgr.setPrompt(nullptr);  // the alert asks again
+  ASSERT_TRUE(mgr.prompt());
+  duplex->setStringValue("On");
+  user.answerAlert(kNo);
+  EXPECT_FALSE(mgr.validateBeforeChange("Paper", "Thick", std::nullopt));
+  EXPECT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(prompt->questions.size(), 2u);
 }
 
 }  // namespace

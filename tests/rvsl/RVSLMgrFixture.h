@@ -1,7 +1,8 @@
 #pragma once
 // A constraint engine with option controls built from small descriptions, a
-// scripted user who answers its alerts, the pane manager that tells whether
-// the print server's data are loaded, and a recorder of notifications.
+// scripted user who answers its alerts, the pane manager whose flag tells it
+// whether the print server's data are loaded, and a recorder of
+// notifications.
 //
 // Controls are built without a pane bundle, so every label is its key: the
 // alert texts below read exactly as the descriptions are written.
@@ -112,6 +113,12 @@ class RVSLMgrTest : public ::testing::Test {
     platform::LanguagePreferences::setPreferredLanguages({"en"});
     manager = PanePlugInMgr::sharedInstance();
     manager->setInitializedNetworkData(true);
+    // This engine has no pane manager of its own: it follows whichever one
+    // is alive, so that the tests switch the flag (or drop the manager) there.
+    mgr.setInitializedNetworkDataCheck([] {
+      auto live = PanePlugInMgr::existingInstance();
+      return live && live->isInitializedNetworkData();
+    });
   }
   void TearDown() override {
     manager->setInitializedNetworkData(false);

@@ -47,6 +47,32 @@ TEST_F(EnginePaneManager, MakesItsEngineWithThePlugInsTableForTheAlerts) {
   EXPECT_THAT(alerts()[0].buttonTitles, ElementsAre("Oui", "No"));
 }
 
+TEST_F(EnginePaneManager, ItsEngineRefusesCombinationsOnlyOnceThePrintServersDataAreLoaded) {
+  RVSLMgr& engine = *manager->rvslMgr();
+  Dictionary rules = popup("Staple", {"None", "Top"});
+  rules["unrestorable_conflict"] = dict({{"Top", dict({{"Punch", dict({{"On", dict({})}})}})}});
+  auto staple = build(rules);
+  auto punch = build(popup("Punch", {"Off", "On"}));
+  manager->setRvslUiToRvslMgr(staple);
+  manager->setRvslUiToRvslMgr(punch);
+  punch->setStringValue("On");
+  engine.updateOldValue("Staple");
+
+  manager->setInitializedNetworkData(false);
+  EXPECT_FALSE(engine.isInitializedNetworkData());
+  choose(*staple, "Top");
+  EXPECT_THAT(alerts(), IsEmpty());
+  EXPECT_EQ(staple->getValue(), "Top");
+
+  manager->setInitializedNetworkData(true);
+  EXPECT_TRUE(engine.isInitializedNetworkData());
+  staple->setStringValue("None");
+  engine.updateOldValue("Staple");
+  choose(*staple, "Top");
+  EXPECT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(staple->getValue(), "None");
+}
+
 TEST_F(EnginePaneManager, RegistersAControlAndAnnouncesItThenItsChildren) {
   auto pane = bundleWithUITable("Pane.bundle", {},
                                 Dictionary{{"Punch", Value(popup("Punch", {"Off", "2Holes"}))},

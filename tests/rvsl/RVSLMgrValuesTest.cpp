@@ -149,6 +149,32 @@ TEST_F(EngineBatch, BackupsAreNamedByLocalTimeAndRestoredWithoutRulesOnce) {
   EXPECT_THAT(log.lines(), ElementsAre("### ## restoreSettings: no backup named " + name));
 }
 
+TEST_F(EngineBatch, ARestoreLeavesOldValuesThatMatchWhatItShows) {
+  Dictionary rules = popup("Paper", {"Plain", "Thick"});
+  rules["conflict"] =
+      dict({{"Thick", dict({{"Duplex", dict({{"On", dict({{"restore", Value("Off")}})}})}})}});
+  auto paper = add(rules);
+  auto duplex = add(popup("Duplex", {"Off", "On"}));
+  duplex->setStringValue("On");
+  const std::string name = mgr.backupSettings(1700000000);
+  paper->setStringValue("Thick");
+  duplex->setStringValue("Off");
+  settle();
+
+  ASSERT_TRUE(mgr.restoreSettings(name));
+  EXPECT_EQ(paper->getOldValue(), "Plain");
+  EXPECT_EQ(duplex->getOldValue(), "On");
+
+  // Thick was the old value before the restore; with Duplex On again it is
+  // a conflict like any other.
+  user.answerAlert(kYes);
+  choose(*paper, "Thick");
+  ASSERT_EQ(alerts().size(), 1u);
+  EXPECT_TRUE(alerts()[0].messageText.starts_with(
+      "The following properties cannot be set at the same time.\r[Paper]:[Thick]\r[Duplex]:[On]\r"));
+  EXPECT_EQ(duplex->getValue(), "Off");
+}
+
 TEST_F(EngineBatch, DefaultsAreAppliedToEveryControlAsOneCollectiveChange) {
   Dictionary rules = popup("Duplex", {"Off", "On"}, {{"default", Value("Off")}});
   rules["conflict"] =
