@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entry/DetailedSettingsWinController.h"
+#include "entry/PrintServerHostName.h"
 #include "options/PpdDataAttributeReader.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
@@ -10,13 +11,11 @@
 #include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
-#include "platform/URL.h"
 #include "platform/print/PrintSettings.h"
 #include "platform/ui/LayoutResources.h"
 #include "platform/ui/Window.h"
 #include "util/BundleFunctions.h"
 #include "util/OSVersion.h"
-#include "util/StringEscapeConverter.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
@@ -29,21 +28,19 @@ namespace {
 const char* const kObservedKeys[] = {"PagePrintOnCenter", "StapleMode", "Punch_PunchHoles",       "Fold",
                                      "OutputTray",        "OffsetMode", "AutoTraySettingToBypass"};
 
-const StringEscapeConverter& customValueConverter() {
-  static const StringEscapeConverter converter = [] {
-    StringEscapeConverter c;
-    c.replace("%", "%x25");
-    c.replace("'", "%x27");
-    c.replace(",", "%x2C");
-    return c;
-  }();
-  return converter;
-}
-
-// How booleans travel wherever text is required.
-std::string textOf(const Value& value) {
-  if (value.isBool()) return platform::boolText(value.asBool());
-  return value.toText();
+// The dialog's exception boundary: an exception in the step is logged and
+// answers false.
+template <class Step>
+bool guarded(const char* operation, Step step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    auto caught = platform::describeCurrentException();
+    platform::systemLog(
+        platform::format("### ## exception caught in %s %@: %@", operation, caught.name, caught.reason));
+    return false;
+  }
 }
 
 }  // namespace
@@ -69,6 +66,14 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
   _isIntializedUi = false;
   _useConstraintHandling =
       _pdePluginCallbackObject && _pdePluginCallbackObject->answersWillChangePPDOptionKeyValue();
+  _store = PrintSettingsStore::make(_pdePluginCallbackObject, _useConstraintHandling, kPanelKind);
+  // In ticket mode the dialog takes no PPD choices.
+  auto dialog = [this](const std::string& key, const std::string& choice) {
+    _pdePluginCallbackObject->willChangePPDOptionKeyValue(key, choice);
+  };
+  _codec = std::make_unique<CustomEntryCodec>(
+      *_store, [this](auto key, auto choice) { return _panePlugInMgr->isExistsInPpd(key, choice); },
+      _useConstraintHandling ? CustomEntryCodec::ChoiceSink(dialog) : nullptr);
 
   _panePlugInMgr = PanePlugInMgr::sharedInstance();
   _panePlugInMgr->loadPlugIns();
@@ -94,27 +99,10 @@ KvmoPDEByCocoa::~KvmoPDEByCocoa() {
 
 void KvmoPDEByCocoa::_takeHostName() {
   if (!_pdePluginCallbackObject) return;
-  auto session = _pdePluginCallbackObject->printSession();
-  std::shared_ptr<ps::Printer> printer;
-  if (ps::PMSessionGetCurrentPrinter(session.get(), &printer) != ps::noErr || !printer) return;
-  platform::URL url;
-  if (ps::PMPrinterCopyDeviceURI(printer.get(), &url) != ps::noErr) return;
-  auto host = platform::CFURLCopyHostName(&url);
-  if (!host) return;
-  auto name = hostNameFromDeviceHost(*host);
+  auto name = PrintServerHostName::ofCurrentPrinter(_pdePluginCallbackObject->printSession().get());
   if (!name) return;
   _hostName = *name;
   _panePlugInMgr->setHostName(_hostName);
-}
-
-std::optional<std::string> KvmoPDEByCocoa::hostNameFromDeviceHost(const std::string& deviceHost) {
-  std::string host = deviceHost;
-  if (host.rfind("v1.", 0) == 0) {
-    // A link-local IPv6 literal with its zone, as device URIs write it.
-    host.erase(0, 3);
-    if (auto plus = host.find('+'); plus != std::string::npos) host[plus] = '%';
-  }
-  return host;
 }
 
 void KvmoPDEByCocoa::_setDefaults() {
@@ -129,14 +117,10 @@ void KvmoPDEByCocoa::_setDefaults() {
 
 void KvmoPDEByCocoa::_loadView() {
   if (_View || !_plugInBundle) return;
-  try {
+  guarded("panelView", [&] {
     auto layout = platform::ui::loadLayoutNamed("PDE_UI_ByCocoa", *_plugInBundle, this);
     if (layout) _layout = std::make_shared<platform::ui::Layout>(std::move(*layout));
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(
-        platform::format("### ## exception caught in panelView %@: %@", caught.name, caught.reason));
-  }
+  });
 }
 
 std::shared_ptr<platform::ui::View> KvmoPDEByCocoa::panelView() {
@@ -188,81 +172,38 @@ std::optional<Dictionary> KvmoPDEByCocoa::summaryInfo() {
   return _panePlugInMgr->summaryInfoFromPrintOption(_printOption ? _printOption : _defaultPrintOption);
 }
 
-bool KvmoPDEByCocoa::saveValuesAndReturnError(ps::PanelError*) {
-  OSStatus status = ps::noErr;
-  try {
-    status = _gatherPrintOptionFromUi(nullptr, nullptr);
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## exception caught in saveValuesAndReturnError %@: %@",
-                                         caught.name, caught.reason));
-    return true;
-  }
-  if (status != ps::noErr) {
+bool KvmoPDEByCocoa::saveValuesAndReturnError(ps::PanelError* error) {
+  // After an exception the settings may be half written: the dialog must not print with them.
+  OSStatus status = ps::kPMInternalError;
+  if (guarded("saveValuesAndReturnError", [&] { status = _gatherPrintOptionFromUi(nullptr, nullptr); }) &&
+      status != ps::noErr)
     platform::systemLog(platform::format("### ## err=%d saveValuesAndReturnError", status));
-    return false;
-  }
-  return true;
+  if (status != ps::noErr && error) *error = {kPanelKind, status, ""};
+  return status == ps::noErr;
 }
 
 bool KvmoPDEByCocoa::restoreValuesAndReturnError(ps::PanelError*) {
+  // The panes hold defaults or restored values either way: an exception does not fail the restore.
   OSStatus status = ps::noErr;
-  try {
+  guarded("restoreValuesAndReturnError", [&] {
     _setDefaults();
     if (_defaultPrintOption) _restoreValuesToPane(*_defaultPrintOption);
     status = _restorePrintOptionToUi(nullptr, nullptr);
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(platform::format("### ## exception caught in restoreValuesAndReturnError %@: %@",
-                                         caught.name, caught.reason));
-    return true;
-  }
-  if (status != ps::noErr) {
+  });
+  if (status != ps::noErr)
     platform::systemLog(platform::format("### ## err=%d restoreValuesAndReturnError", status));
-    return false;
-  }
-  return true;
+  return status == ps::noErr;
 }
 
 // ---------------------------------------------------------------------------
 // Save and restore
 
-void KvmoPDEByCocoa::_handOnPpdChoice(const std::string& key, const std::string& choice,
-                                      Dictionary* ppdDictionary) {
-  if (ppdDictionary) {
-    (*ppdDictionary)[key] = choice;
-  } else if (_useConstraintHandling && _pdePluginCallbackObject) {
-    _pdePluginCallbackObject->willChangePPDOptionKeyValue(key, choice);
-  }
-}
-
-void KvmoPDEByCocoa::_routeSavedOption(Ticket* ticket, const std::string& key, const Value& value,
-                                       Dictionary* ppdDictionary) {
-  std::string text = textOf(value);
-  if (_panePlugInMgr->isExistsInPpd(key, std::string_view(text))) {
-    _handOnPpdChoice(key, text, ppdDictionary);
-    std::optional<std::string> existing;
-    if (_customTicketGetString(ticket, key, &existing) == ps::noErr && existing)
-      _customTicketSetString(ticket, key, std::nullopt);
-    return;
-  }
-  _customTicketSetString(ticket, key, text);
-  if (_panePlugInMgr->isExistsInPpd(key, std::nullopt)) {
-    if (_defaultPrintOption) {
-      if (const Value* d = platform::dictFind(*_defaultPrintOption, key))
-        _handOnPpdChoice(key, textOf(*d), ppdDictionary);
-    }
-  } else if (ppdDictionary) {
-    ppdDictionary->erase(key);
-  }
-}
-
 KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherPrintOptionFromUi(Ticket* ticket, Dictionary* ppdDictionary) {
-  _customTicketSetString(ticket, "TNSpecificJobName", _specificJobNameValue);
-  _customTicketSetString(ticket, "JobName", _escapedJobNameValue);
+  _store->setCustomString(ticket, "TNSpecificJobName", _specificJobNameValue);
+  _store->setCustomString(ticket, "JobName", _escapedJobNameValue);
   if (auto favorite = _selectedFavoritePath(); favorite && !favorite->empty())
-    _customTicketSetString(ticket, "FavoriteName", *favorite);
-  _customTicketSetString(ticket, "ProfilePath", _selectedProfilePath);
+    _store->setCustomString(ticket, "FavoriteName", *favorite);
+  _store->setCustomString(ticket, "ProfilePath", _selectedProfilePath);
 
   if (!_printOption) _printOption = Dictionary{};
   _panePlugInMgr->setDelegate(this);
@@ -271,20 +212,11 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherPrintOptionFromUi(Ticket* ticket
   _gatherValuesFromPane(*_printOption);
 
   PrintOptionConverter::convertToCanonicalPpdKeyword(*_printOption, true);
-  // Routing may write custom entries only; it never changes the dictionary
-  // it walks, but work on a copy so that a future change cannot break the walk.
-  const Dictionary canonical = *_printOption;
-  for (const auto& [key, value] : canonical) _routeSavedOption(ticket, key, value, ppdDictionary);
+  _codec->saveOptions(ticket, *_printOption, _defaultPrintOption ? &*_defaultPrintOption : nullptr,
+                      ppdDictionary);
   PrintOptionConverter::convertToInternalPpdKeyword(*_printOption);
-
-  if (ppdDictionary) {
-    for (auto it = ppdDictionary->begin(); it != ppdDictionary->end();) {
-      if (!_printOption->count(it->first))
-        it = ppdDictionary->erase(it);
-      else
-        ++it;
-    }
-  }
+  if (ppdDictionary)
+    std::erase_if(*ppdDictionary, [&](const auto& e) { return !_printOption->count(e.first); });
   return _checkUIConstraint(ticket, ppdDictionary) ? ps::kPMSaveRefusedByConstraint : ps::noErr;
 }
 
@@ -293,23 +225,7 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restorePrintOptionToUi(Ticket* ticket,
     PpdFileExt* ppd = _useConstraintHandling ? _PPD() : nullptr;
     if (_printOption) {
       PrintOptionConverter::convertToCanonicalPpdKeyword(*_printOption, true);
-      for (auto& [key, value] : *_printOption) {
-        std::optional<std::string> custom;
-        if (_customTicketGetString(ticket, key, &custom) == ps::noErr && custom) {
-          value = *custom;
-          continue;
-        }
-        if (ppdDictionary) {
-          if (const Value* v = platform::dictFind(*ppdDictionary, key)) {
-            value = *v;
-            continue;
-          }
-        }
-        if (ppd) {
-          Value marked = ppd->findMarkedChoice(key);
-          if (!marked.isNone()) value = std::move(marked);
-        }
-      }
+      _codec->restoreOptions(ticket, *_printOption, ppdDictionary, ppd);
       PrintOptionConverter::convertToInternalPpdKeyword(*_printOption);
       _panePlugInMgr->restorePrintOptionValues(_printOption);
     }
@@ -318,124 +234,21 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restorePrintOptionToUi(Ticket* ticket,
     // favorite and profile entries are still read below.
   }
 
-  std::optional<std::string> value;
-  if (_customTicketGetString(ticket, "TNSpecificJobName", &value) == ps::noErr && value)
-    _specificJobNameValue = *value;
-  value.reset();
-  if (_customTicketGetString(ticket, "JobName", &value) == ps::noErr && value) {
-    _escapedJobNameValue = *value;
-    _jobNameValue = *value;
-  }
-  value.reset();
-  if (_customTicketGetString(ticket, "FavoriteName", &value) == ps::noErr && value && !value->empty())
-    _selectFavoriteWithPath(*value);
-  value.reset();
-  if (_customTicketGetString(ticket, "ProfilePath", &value) == ps::noErr && value)
-    _selectedProfilePath = *value;
+  // A value is only given back when it was read.
+  auto entry = [&](const char* key) {
+    std::optional<std::string> value;
+    _store->getCustomString(ticket, key, &value);
+    return value;
+  };
+  if (auto value = entry("TNSpecificJobName")) _specificJobNameValue = *value;
+  if (auto value = entry("JobName")) _escapedJobNameValue = _jobNameValue = *value;
+  if (auto value = entry("FavoriteName"); value && !value->empty()) _selectFavoriteWithPath(*value);
+  if (auto value = entry("ProfilePath")) _selectedProfilePath = *value;
 
   _updateJobNameUI();
   if (_printOption) _restoreValuesToPane(*_printOption);
   _checkDifferenceFromCurrentFavorite(true);
   return ps::noErr;
-}
-
-// ---------------------------------------------------------------------------
-// Print settings and tickets
-
-ps::PrintSettings* KvmoPDEByCocoa::_printSettings() const {
-  if (!_pdePluginCallbackObject) return nullptr;
-  return _pdePluginCallbackObject->printSettings().get();
-}
-
-std::string KvmoPDEByCocoa::customTicketKey(std::string_view optionKey) {
-  return std::string(kCustomTicketKeyPrefix) + std::string(optionKey);
-}
-
-std::string KvmoPDEByCocoa::escapeCustomValue(std::string_view value) {
-  return customValueConverter().escape(value);
-}
-
-std::string KvmoPDEByCocoa::unescapeCustomValue(std::string_view value) {
-  return customValueConverter().unEscape(value);
-}
-
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_ticketGetString(Ticket* ticket, const std::string& key,
-                                                          std::optional<std::string>* value) {
-  if (key.empty()) return ps::paramErr;
-  std::optional<std::string> text;
-  OSStatus status;
-  if (_useConstraintHandling) {
-    ps::PrintSettings* settings = _printSettings();
-    if (!settings) return ps::paramErr;
-    Value stored;
-    status = ps::PMPrintSettingsGetValue(settings, key, &stored);
-    if (status == ps::noErr) {
-      if (stored.isString())
-        text = stored.asString();
-      else if (stored.isNumber())
-        text = stored.toText();
-    }
-  } else {
-    if (!ticket) return ps::paramErr;
-    std::string stored;
-    status = ps::PMTicketGetCFString(ticket, 0, 0, key, &stored);
-    if (status == ps::noErr) text = std::move(stored);
-  }
-  if (status == ps::noErr && value)
-    *value = text ? std::optional<std::string>(unescapeCustomValue(*text)) : std::nullopt;
-  return status;
-}
-
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_ticketSetString(Ticket* ticket, const std::string& key,
-                                                          const std::optional<std::string>& value) {
-  if (key.empty()) return ps::paramErr;
-  std::optional<std::string> escaped;
-  if (value) escaped = escapeCustomValue(*value);
-  if (_useConstraintHandling) {
-    ps::PrintSettings* settings = _printSettings();
-    if (!settings) return ps::paramErr;
-    return ps::PMPrintSettingsSetValue(settings, key, escaped ? Value(*escaped) : Value());
-  }
-  if (!ticket || !escaped) return ps::paramErr;
-  return ps::PMTicketSetCFString(ticket, kPanelKind, key, *escaped, false);
-}
-
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_ticketGetSInt32(Ticket* ticket, const std::string& key,
-                                                          std::int32_t* value) {
-  if (_useConstraintHandling) {
-    ps::PrintSettings* settings = _printSettings();
-    if (!settings || key.empty()) return ps::paramErr;
-    Value stored;
-    if (ps::PMPrintSettingsGetValue(settings, key, &stored) != ps::noErr || !stored.isNumber())
-      return ps::paramErr;
-    if (value) *value = static_cast<std::int32_t>(stored.intValue());
-    return ps::noErr;
-  }
-  if (!ticket) return ps::paramErr;
-  return ps::PMTicketGetSInt32(ticket, 0, 0, key, value);
-}
-
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_customTicketGetString(Ticket* ticket, const std::string& key,
-                                                                std::optional<std::string>* value) {
-  if (key.empty()) return ps::noErr;
-  OSStatus status = _ticketGetString(ticket, customTicketKey(key), value);
-  if (status != ps::noErr && status != ps::kPMKeyNotFound)
-    platform::systemLog(platform::format("### ## err=%ld fail to get custom-ticket for %@.", status, key));
-  return status;
-}
-
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_customTicketSetString(Ticket* ticket, const std::string& key,
-                                                                const std::optional<std::string>& value) {
-  if (key.empty()) return ps::noErr;
-  OSStatus status = _ticketSetString(ticket, customTicketKey(key), value);
-  if (status != ps::noErr)
-    platform::systemLog(platform::format("### ## err=%d fail to set custom-ticket (%@=%@).", status, key,
-                                         value ? Value(*value) : Value()));
-  return status;
-}
-
-void KvmoPDEByCocoa::removedObjectByGatheringPrintOption(const std::string& key) {
-  _customTicketSetString(nullptr, key, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------
@@ -503,17 +316,13 @@ void KvmoPDEByCocoa::_updatePaneFromModel() {
 
 void KvmoPDEByCocoa::_buildUi() {
   if (_isIntializedUi) return;
-  try {
+  guarded("_buildUi", [&] {
     _loadView();
     _isHiddenNumCopies = _panePlugInMgr->isHiddenNumCopies();
     _isHiddenDuplex = _panePlugInMgr->isHiddenDuplex();
     _isHiddenCollate = _panePlugInMgr->isHiddenCollate();
     _isIntializedUi = true;
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(
-        platform::format("### ## exception caught in _buildUi %@: %@", caught.name, caught.reason));
-  }
+  });
 }
 
 KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherValuesFromPane(Dictionary&) { return ps::noErr; }
@@ -521,16 +330,11 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherValuesFromPane(Dictionary&) { re
 KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restoreValuesToPane(const Dictionary&) { return ps::noErr; }
 
 bool KvmoPDEByCocoa::_checkUIConstraint(Ticket* ticket, Dictionary* ppdDictionary) {
+  static const char* const kDuplexNames[] = {"None", "DuplexNoTumble", "DuplexTumble"};
   std::optional<std::string> duplex;
   std::int32_t mode = 0;
-  if (_ticketGetSInt32(ticket, "com.apple.print.PrintSettings.PMDuplexing", &mode) == ps::noErr) {
-    if (mode == 1)
-      duplex = "None";
-    else if (mode == 2)
-      duplex = "DuplexNoTumble";
-    else if (mode == 3)
-      duplex = "DuplexTumble";
-  }
+  if (_store->getSInt32(ticket, ps::kPMDuplexingKey, &mode) == ps::noErr && mode >= 1 && mode <= 3)
+    duplex = kDuplexNames[mode - 1];
   Value mediaType;
   if (_useConstraintHandling) {
     if (PpdFileExt* ppd = _PPD()) mediaType = ppd->findMarkedChoice("TNMediaType");

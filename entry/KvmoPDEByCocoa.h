@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "entry/CustomEntryCodec.h"
+#include "entry/PrintSettingsStore.h"
 #include "options/PpdFileExt.h"
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
@@ -36,7 +38,6 @@ namespace ComTavRinKZ2M4_Plugin {
 class PanePlugInMgr;
 class DetailedSettingsWinController;
 
-inline constexpr const char* kCustomTicketKeyPrefix = "jp.co.tavrin.print.PrintSettingsTicket.";
 inline constexpr const char* kPanelName = "KZ Print Server";
 inline constexpr const char* kPanelKind = "com.tavrin.kz2.psdriver.m4_plugin.main";
 
@@ -78,18 +79,11 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   // attributes of `name`, terminated by a zero byte that *size does not count.
   static std::optional<std::string> ppdxReadData(ppd_file_t* ppd, const char* name, std::size_t* size);
 
-  // Print settings and tickets.
-  OSStatus _ticketGetString(Ticket* ticket, const std::string& key, std::optional<std::string>* value);
-  OSStatus _ticketSetString(Ticket* ticket, const std::string& key, const std::optional<std::string>& value);
-  OSStatus _ticketGetSInt32(Ticket* ticket, const std::string& key, std::int32_t* value);
-  OSStatus _customTicketGetString(Ticket* ticket, const std::string& key, std::optional<std::string>* value);
-  OSStatus _customTicketSetString(Ticket* ticket, const std::string& key,
-                                  const std::optional<std::string>& value);
-  void removedObjectByGatheringPrintOption(const std::string& key);
-  static std::string customTicketKey(std::string_view optionKey);
-  // The escaping of custom values: "%" → "%x25", "'" → "%x27", "," → "%x2C".
-  static std::string escapeCustomValue(std::string_view value);
-  static std::string unescapeCustomValue(std::string_view value);
+  // Print settings and tickets, in the mode fixed at creation.
+  PrintSettingsStore& printSettingsStore() { return *_store; }
+  void removedObjectByGatheringPrintOption(const std::string& key) {
+    _store->setCustomString(nullptr, key, std::nullopt);
+  }
 
   void _setDefaults();
   void _updatePaneFromModel();
@@ -99,14 +93,6 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   // Saving and restoring through a ticket (ticket mode) or the print settings.
   OSStatus _gatherPrintOptionFromUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
   OSStatus _restorePrintOptionToUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
-  // Hands a PPD choice on: into the dictionary when one is given, else in
-  // print-settings mode to the print dialog.
-  void _handOnPpdChoice(const std::string& key, const std::string& choice,
-                        platform::Dictionary* ppdDictionary);
-  // Routes one saved option: a choice of the PPD option of the same name goes
-  // to the PPD, anything else into a custom entry (the PPD gets the default).
-  void _routeSavedOption(Ticket* ticket, const std::string& key, const platform::Value& value,
-                         platform::Dictionary* ppdDictionary);
 
   // The main view (its controls arrive with the main panel).
   void _buildUi();
@@ -114,9 +100,6 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   OSStatus _restoreValuesToPane(const platform::Dictionary& printOption);
   bool _checkUIConstraint(Ticket* ticket, platform::Dictionary* ppdDictionary);
   void _updateJobNameUI();
-
-  // The print server's host, from the printer's device URI.
-  static std::optional<std::string> hostNameFromDeviceHost(const std::string& deviceHost);
 
   // State, read by the other parts of the plug-in and by tests.
   const std::optional<platform::Dictionary>& printOption() const { return _printOption; }
@@ -143,7 +126,6 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   }
 
  private:
-  platform::print::PrintSettings* _printSettings() const;
   void _takeHostName();
   // The represented object of the favorites pop-up's selected item.
   std::optional<std::string> _selectedFavoritePath() const;
@@ -163,6 +145,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   bool _isIntializedUi = false;
   bool _isMyPluginPDE = false;
   bool _useConstraintHandling = false;
+  std::unique_ptr<PrintSettingsStore> _store;
+  std::unique_ptr<CustomEntryCodec> _codec;
   bool _isHiddenNumCopies = false;
   bool _isHiddenDuplex = false;
   bool _isHiddenCollate = false;

@@ -16,6 +16,8 @@ inline constexpr OSStatus paramErr = -50;
 inline constexpr OSStatus kPMKeyNotFound = -9589;
 // The save was refused because a constraint stays unresolved.
 inline constexpr OSStatus kPMSaveRefusedByConstraint = -9531;
+// Something went wrong inside the print system or a panel.
+inline constexpr OSStatus kPMInternalError = -9507;
 // A pop-up has no item with the value asked for.
 inline constexpr OSStatus kPMPopUpValueNotFound = -30870;
 

@@ -113,7 +113,7 @@ class PanelFixture : public ::testing::Test {
 
   const platform::Value* setting(const std::string& key) const { return settings->find(key); }
   const platform::Value* custom(const std::string& key) const {
-    return settings->find(ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa::customTicketKey(key));
+    return settings->find(ComTavRinKZ2M4_Plugin::PrintSettingsStore::customKey(key));
   }
 
   bool withSupportedKeys = true;

@@ -5,6 +5,7 @@
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
 #include "platform/Log.h"
+#include "platform/PropertyList.h"
 #include "platform/print/PrintStatus.h"
 
 using namespace ComTavRinKZ2M4_Plugin;
@@ -59,7 +60,7 @@ TEST_F(PanelFixture, ValidChoicesGoToThePpdOthersToEscapedCustomEntries) {
                                      {"PagePrintOnCenter", Value(false)},
                                      {"Comment", Value("")}});
   // An earlier save wrote a custom entry for an option that now holds a real choice.
-  ps::PMPrintSettingsSetValue(settings.get(), KvmoPDEByCocoa::customTicketKey("StapleMode"), Value("Bogus"));
+  ps::PMPrintSettingsSetValue(settings.get(), PrintSettingsStore::customKey("StapleMode"), Value("Bogus"));
 
   (*panel->mutablePrintOption())["StapleMode"] = Value("TopLeftCorner");
   (*panel->mutablePrintOption())["OutputTray"] = Value("NotATray");
@@ -95,7 +96,7 @@ TEST_F(PanelFixture, RestoreReadsCustomEntriesThenMarkedChoices) {
     ASSERT_TRUE(writer->saveValuesAndReturnError(nullptr));
   }
   EXPECT_EQ(*custom("Comment"), Value("%x25x27"));
-  ps::PMPrintSettingsSetValue(settings.get(), KvmoPDEByCocoa::customTicketKey("JobName"),
+  ps::PMPrintSettingsSetValue(settings.get(), PrintSettingsStore::customKey("JobName"),
                               Value("Report%x2C 2026"));
 
   auto reader = makePanel();
@@ -117,9 +118,9 @@ TEST_F(PanelFixture, TicketModeStoresNothing) {
   EXPECT_EQ(panel->_PPD(), nullptr);
   EXPECT_TRUE(log.contains("### ## ppd_file_t is nil"));
   std::optional<std::string> value;
-  EXPECT_EQ(panel->_ticketGetString(nullptr, "k", &value), ps::paramErr);
-  EXPECT_EQ(panel->_ticketSetString(nullptr, "k", std::string("v")), ps::paramErr);
-  EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "k", nullptr), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().getString(nullptr, "k", &value), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().setString(nullptr, "k", std::string("v")), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().getSInt32(nullptr, "k", nullptr), ps::paramErr);
   // Save logs the refused custom writes and still succeeds: there is no constraint violation.
   EXPECT_TRUE(panel->saveValuesAndReturnError(nullptr));
   EXPECT_TRUE(log.contains("### ## err=-50 fail to set custom-ticket (TNSpecificJobName=Auto)."));
@@ -130,18 +131,18 @@ TEST_F(PanelFixture, TicketOperationsReportMissingSettings) {
   settings = nullptr;
   auto panel = makePanel();
   std::optional<std::string> value;
-  EXPECT_EQ(panel->_ticketGetString(nullptr, "k", &value), ps::paramErr);
-  EXPECT_EQ(panel->_ticketSetString(nullptr, "k", std::string("v")), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().getString(nullptr, "k", &value), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().setString(nullptr, "k", std::string("v")), ps::paramErr);
   std::int32_t number = 0;
-  EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "k", &number), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().getSInt32(nullptr, "k", &number), ps::paramErr);
   platform::LogCapture log;
-  EXPECT_EQ(panel->_customTicketGetString(nullptr, "Key", &value), ps::paramErr);
+  EXPECT_EQ(panel->printSettingsStore().getCustomString(nullptr, "Key", &value), ps::paramErr);
   EXPECT_EQ(log.lines(), std::vector<std::string>{"### ## err=-50 fail to get custom-ticket for Key."});
   // An absent custom entry is not worth a log line.
   settings = std::make_shared<ps::PrintSettings>();
   auto other = makePanel();
   log.clear();
-  EXPECT_EQ(other->_customTicketGetString(nullptr, "Key", &value), ps::kPMKeyNotFound);
+  EXPECT_EQ(other->printSettingsStore().getCustomString(nullptr, "Key", &value), ps::kPMKeyNotFound);
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -149,19 +150,30 @@ TEST_F(PanelFixture, DuplexModeReadAsANumber) {
   auto panel = makePanel();
   std::int32_t mode = 0;
   ps::PMSetDuplex(settings.get(), ps::kPMSimplexTumble);
-  ASSERT_EQ(panel->_ticketGetSInt32(nullptr, "com.apple.print.PrintSettings.PMDuplexing", &mode), ps::noErr);
+  ASSERT_EQ(
+      panel->printSettingsStore().getSInt32(nullptr, "com.apple.print.PrintSettings.PMDuplexing", &mode),
+      ps::noErr);
   EXPECT_EQ(mode, 4);
   ps::PMPrintSettingsSetValue(settings.get(), "text", Value("3"));
-  EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "text", &mode), ps::paramErr);
-  EXPECT_EQ(panel->_ticketGetSInt32(nullptr, "com.apple.print.PrintSettings.PMDuplexing", nullptr),
-            ps::noErr);
+  EXPECT_EQ(panel->printSettingsStore().getSInt32(nullptr, "text", &mode), ps::paramErr);
+  EXPECT_EQ(
+      panel->printSettingsStore().getSInt32(nullptr, "com.apple.print.PrintSettings.PMDuplexing", nullptr),
+      ps::noErr);
 }
 
 TEST_F(PanelFixture, SupportedKeysComeFromInfoPlist) {
-  auto panel = makePanel();
-  auto keys = panel->supportedPPDOptionKeys();
+  const std::string productInfo = KZ_SOURCE_DIR "/product/plugin/Info.plist";
+  writeFile(tmp / "Product.plugin/Contents/Info.plist", entry_tests::readText(productInfo));
+  bundle = platform::Bundle::bundleWithPath(tmp / "Product.plugin");
+  ASSERT_TRUE(bundle);
+  auto info = platform::PropertyList::readFile(productInfo);
+  ASSERT_TRUE(info && info->isDictionary());
+  const Value* expected = info->find("PMPPDKeysSupported");
+  ASSERT_TRUE(expected && expected->isArray() && !expected->asArray().empty());
+
+  auto keys = makePanel()->supportedPPDOptionKeys();
   ASSERT_TRUE(keys);
-  EXPECT_EQ(keys->size(), 2u);
+  EXPECT_EQ(*keys, expected->asArray());
 }
 
 class PanelWithoutSupportedKeys : public PanelFixture {
@@ -255,28 +267,47 @@ TEST_F(PanelFixture, PanelViewComesFromTheLayoutResource) {
 }
 
 namespace {
-// A print dialog whose settings cannot be reached: every access throws.
+// A print dialog whose settings cannot be reached: every access throws once
+// `reachable` accesses have been answered.
 class FailingCallback : public ps::PrintDialogCallback {
  public:
   using ps::PrintDialogCallback::PrintDialogCallback;
   std::shared_ptr<ps::PrintSettings> printSettings() const override {
-    if (failing) platform::raise("SettingsException", "settings are gone");
+    if (failing && reachable-- <= 0) platform::raise("SettingsException", "settings are gone");
     return ps::PrintDialogCallback::printSettings();
   }
   bool failing = false;
+  mutable int reachable = 0;
 };
 }  // namespace
 
-TEST_F(PanelFixture, ExceptionsInSaveAndRestoreAreLoggedAndReportSuccess) {
+TEST_F(PanelFixture, AnExceptionFailsTheSaveButOnlyIsLoggedInRestore) {
   auto failing = std::make_shared<FailingCallback>(settings, nullptr, ppd.get());
   KvmoPDEByCocoa panel(failing, bundle);
   failing->failing = true;
   platform::LogCapture log;
-  EXPECT_TRUE(panel.saveValuesAndReturnError(nullptr));
+  ps::PanelError error;
+  EXPECT_FALSE(panel.saveValuesAndReturnError(&error));
+  EXPECT_EQ(error.code, ps::kPMInternalError);
+  EXPECT_EQ(error.domain, kPanelKind);
   EXPECT_TRUE(panel.restoreValuesAndReturnError(nullptr));
   EXPECT_EQ(
       log.lines(),
       (std::vector<std::string>{
           "### ## exception caught in saveValuesAndReturnError SettingsException: settings are gone",
           "### ## exception caught in restoreValuesAndReturnError SettingsException: settings are gone"}));
+}
+
+TEST_F(PanelFixture, SettingsHalfWrittenWhenAnExceptionStrikesFailTheSave) {
+  auto failing = std::make_shared<FailingCallback>(settings, nullptr, ppd.get());
+  KvmoPDEByCocoa panel(failing, bundle);
+  panel.seedPrintOptions(Dictionary{{"StapleMode", Value("TopLeftCorner")}, {"Comment", Value("x")}});
+  failing->failing = true;
+  failing->reachable = 2;  // the job-name entries, not the profile path
+  platform::LogCapture log;
+  EXPECT_FALSE(panel.saveValuesAndReturnError(nullptr));
+  EXPECT_NE(custom("JobName"), nullptr);
+  EXPECT_EQ(custom("Comment"), nullptr);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"### ## exception caught in saveValuesAndReturnError "
+                                                  "SettingsException: settings are gone"});
 }

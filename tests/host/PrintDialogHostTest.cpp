@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <sstream>
 
 #include "platform/PropertyList.h"
 #include "support/RunProgram.h"
@@ -16,8 +18,49 @@ ProgramRun runHost(std::vector<std::string> args) {
   return runProgram(std::move(args));
 }
 
-bool hasLine(const std::string& text, const std::string& line) {
-  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+// The "KEY = VALUE" lines the host prints for the saved settings.
+std::map<std::string, std::string> savedEntries(const std::string& output) {
+  std::map<std::string, std::string> entries;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line) && !line.empty();)
+    if (auto eq = line.find(" = "); eq != std::string::npos)
+      entries[line.substr(0, eq)] = line.substr(eq + 3);
+  return entries;
+}
+
+// What the panel saved: a host in ticket mode takes nothing from the panel,
+// so every entry that differs from its run is the panel's.
+std::map<std::string, std::string> panelsEntries(std::vector<std::string> args) {
+  ProgramRun withPanel = runHost(args);
+  args.push_back("--ticket-mode");
+  ProgramRun hostOnly = runHost(args);
+  EXPECT_EQ(withPanel.exitCode, 0) << withPanel.errors;
+  EXPECT_EQ(hostOnly.exitCode, 0) << hostOnly.errors;
+  auto panel = savedEntries(withPanel.output), host = savedEntries(hostOnly.output);
+  EXPECT_FALSE(host.empty());
+  std::map<std::string, std::string> differing;
+  for (const auto& [key, value] : panel)
+    if (auto it = host.find(key); it == host.end() || it->second != value) differing[key] = value;
+  for (const auto& [key, value] : host)
+    if (!panel.count(key)) differing[key] = "(removed)";
+  return differing;
+}
+
+const std::string kCustom = "jp.co.tavrin.print.PrintSettingsTicket.";
+
+// The sample product's defaults as the panel stores them.
+std::map<std::string, std::string> sampleCustomEntries() {
+  return {{kCustom + "BackMargin", "0"},
+          {kCustom + "ColorMode", "Gray"},
+          {kCustom + "CreepTotalOffset", "0"},
+          {kCustom + "JobName", ""},
+          {kCustom + "LayoutBaseFile", "Normal-1side.json"},
+          {kCustom + "LayoutRepeatX", "1"},
+          {kCustom + "LayoutRepeatY", "1"},
+          {kCustom + "OutlineEmphasis", "True"},
+          {kCustom + "ProfilePath", ""},
+          {kCustom + "SheetDirection", "Landscape"},
+          {kCustom + "TNSpecificJobName", "Auto"}};
 }
 
 }  // namespace
@@ -27,27 +70,44 @@ TEST(PrintDialogHost, SavesTheSamplePrintersSettings) {
   const std::string output = tmp / "saved.plist";
   ProgramRun run = runHost({"--set", "StapleMode=TopLeftCorner", "--output", output});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_TRUE(hasLine(run.output, "StapleMode = TopLeftCorner")) << run.output;
-  EXPECT_TRUE(hasLine(run.output, "ColorModel = CMYK1")) << run.output;
-  EXPECT_TRUE(hasLine(run.output, "jp.co.tavrin.print.PrintSettingsTicket.TNSpecificJobName = Auto"))
-      << run.output;
+  // The file holds what the host printed.
   auto saved = platform::PropertyList::readFile(output);
   ASSERT_TRUE(saved && saved->isDictionary());
-  EXPECT_EQ(*saved->find("StapleMode"), Value("TopLeftCorner"));
+  auto printed = savedEntries(run.output);
+  ASSERT_EQ(saved->asDictionary().size(), printed.size());
+  for (const auto& [key, value] : saved->asDictionary()) EXPECT_EQ(value.toText(), printed[key]) << key;
+
+  // Only the panel's custom entries differ from a host that saves without it.
+  EXPECT_EQ(panelsEntries({}), sampleCustomEntries());
+}
+
+TEST(PrintDialogHost, ThePanelOverridesWhatItsOptionsDecide) {
+  TempFolder tmp;
+  const std::string input = tmp / "in.plist";
+  // Fitting follows the imposition, which is off; a custom entry for an
+  // option that holds a PPD choice is stale.
+  writePlist(input, Value(Dictionary{{"Fitting", Value("True")}, {kCustom + "Fitting", Value("True")}}));
+  auto expected = sampleCustomEntries();
+  expected["Fitting"] = "False";
+  expected[kCustom + "Fitting"] = "(removed)";
+  EXPECT_EQ(panelsEntries({"--settings", input}), expected);
 }
 
 TEST(PrintDialogHost, RestoresFromAPrintSettingsFile) {
   TempFolder tmp;
   const std::string input = tmp / "in.plist";
-  writePlist(input,
-             Value(Dictionary{{"Fold", Value("Bifold")},
-                              {"jp.co.tavrin.print.PrintSettingsTicket.JobName", Value("Report%x2C 2026")}}));
+  writePlist(input, Value(Dictionary{{"Fold", Value("Bifold")},
+                                     {kCustom + "JobName", Value("Report%x2C 2026")},
+                                     {kCustom + "TNSpecificJobName", Value("Manual")},
+                                     {kCustom + "ProfilePath", Value("/profiles/a%x2Cb.icc")}}));
   ProgramRun run = runHost({"--settings", input});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  EXPECT_TRUE(hasLine(run.output, "Fold = Bifold")) << run.output;
-  // The job name read back and written again keeps its escaped form.
-  EXPECT_TRUE(hasLine(run.output, "jp.co.tavrin.print.PrintSettingsTicket.JobName = Report%x2C 2026"))
-      << run.output;
+  // Save writes these entries every time: they only keep the file's values
+  // when restore read them (unescaped) and save wrote them again (escaped).
+  auto saved = savedEntries(run.output);
+  EXPECT_EQ(saved[kCustom + "JobName"], "Report%x2C 2026") << run.output;
+  EXPECT_EQ(saved[kCustom + "TNSpecificJobName"], "Manual") << run.output;
+  EXPECT_EQ(saved[kCustom + "ProfilePath"], "/profiles/a%x2Cb.icc") << run.output;
 }
 
 TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
