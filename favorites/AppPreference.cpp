@@ -1,5 +1,6 @@
 #include "favorites/AppPreference.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 
 #include "favorites/FavoriteFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/Bundle.h"
 #include "platform/Exception.h"
 #include "platform/FileDescriptor.h"
@@ -18,7 +20,6 @@
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopUpButton.h"
 #include "util/BundleFunctions.h"
-#include "util/FileFunctions.h"
 #include "util/FormatterFunctions.h"
 #include "util/OSVersion.h"
 #include "util/ResourceFunctions.h"
@@ -32,6 +33,8 @@ constexpr const char* kProfileKind = "profile";
 constexpr const char* kSpotColorKind = "SpotColor";
 constexpr const char* kSpotColorDataUserKind = "SpotColorDataUser";
 constexpr std::string_view kProfileExtension = ".cps";
+// What FavoriteFile::hasExtension looks for.
+constexpr std::string_view kFavoriteExtension = ".pfj";
 constexpr mode_t kFolderPermissions = 0775;
 // The first release whose machine-wide folders live under "Preferences".
 constexpr int kRelease10_7 = 10070;
@@ -57,37 +60,63 @@ std::string userLibraryRoot(const std::string& library) {
 
 // Only regular files: opening a FIFO or reading a device would never end.
 std::optional<std::string> readWholeFile(const std::string& path, std::string* error) {
-  platform::FileDescriptor file = platform::FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
-  if (!file) {
-    *error = std::strerror(errno);
-    return std::nullopt;
-  }
-  struct stat st {};
-  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    *error = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    return std::nullopt;
-  }
+  platform::FileDescriptor file = platform::FileServices::openFileForReading(path, error);
+  if (!file) return std::nullopt;
   std::optional<std::string> bytes = file.readAll();
   if (!bytes) *error = std::strerror(errno);
   return bytes;
 }
 
-template <class Matches>
-std::vector<std::string> listFolder(const std::string& folder, Matches hasExtension) {
+// The type of a folder entry where the listing did not tell it.
+unsigned char entryType(int folderFd, const char* name, unsigned char listed) {
+  if (listed != DT_UNKNOWN) return listed;
+  struct stat st {};
+  if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
+  return S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+}
+
+// Full paths of the visible regular files of the folder whose names end with
+// the extension, in the order of the listing. A folder may hold thousands of
+// favorites, so each entry costs at most one look at its inode and one at its
+// flags: d_type answers for plain files, and only links are followed (and
+// kept only when they stay in the folder, so that no file from elsewhere is
+// offered and read as a favorite or profile).
+std::vector<std::string> listFolder(const std::string& folder, std::string_view extension,
+                                    bool removeStaleTemporaries) {
+  std::vector<std::string> paths;
+  std::string path = joinPath(folder, "x");
+  const std::size_t nameStart = path.size() - 1;
   std::string error;
-  auto names = platform::FileServices::contentsOfDirectory(folder, &error);
-  if (!names) {
+  const bool listed = platform::FileServices::forEachEntry(
+      folder,
+      [&](int folderFd, const char* name, unsigned char type) {
+        const std::string_view entry(name);
+        if (entry.starts_with('.')) {
+          // Left behind by a write that was killed on its way.
+          if (removeStaleTemporaries) platform::AtomicFile::removeIfStaleTemporary(folderFd, name);
+          return;
+        }
+        if (!entry.ends_with(extension)) return;
+        type = entryType(folderFd, name, type);
+        if (type == DT_LNK) {
+          // A dangling link or one to a folder or a FIFO is no favorite either.
+          struct stat st {};
+          if (::fstatat(folderFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode) ||
+              !platform::FileServices::linkStaysInFolder(folderFd, folder, name))
+            return;
+        } else if (type != DT_REG) {
+          return;
+        }
+        path.resize(nameStart);
+        path += entry;
+        const std::optional<std::uint16_t> flags = platform::FileServices::finderFlags(path);
+        if (flags && (*flags & platform::FileServices::kIsInvisible) != 0) return;
+        paths.push_back(path);
+      },
+      &error);
+  if (!listed) {
     platform::systemLog(platform::format("### ## Fail to list \"%@\" (%@)", folder, error));
     return {};
-  }
-  std::vector<std::string> paths;
-  for (const std::string& name : *names) {
-    if (name.starts_with(".") || !hasExtension(name)) continue;
-    std::string path = joinPath(folder, name);
-    struct stat st {};
-    // Only regular files: a folder, a dangling link or a FIFO is no favorite.
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || isFileInVisible(path)) continue;
-    paths.push_back(std::move(path));
   }
   return paths;
 }
@@ -237,11 +266,11 @@ std::string AppPreference::firstSpotColorDataUserFolder(bool createIfNeed) const
 }
 
 std::vector<std::string> AppPreference::_pathArrayForOneFavoriteFolder(const std::string& folder) const {
-  return listFolder(folder, [](const std::string& name) { return FavoriteFile::hasExtension(name); });
+  return listFolder(folder, kFavoriteExtension, /*removeStaleTemporaries=*/true);
 }
 
 std::vector<std::string> AppPreference::_pathArrayForOneProfileFolder(const std::string& folder) const {
-  return listFolder(folder, [](const std::string& name) { return name.ends_with(kProfileExtension); });
+  return listFolder(folder, kProfileExtension, /*removeStaleTemporaries=*/false);
 }
 
 std::vector<std::string> AppPreference::arrayForFavoritePath() const {

@@ -1,8 +1,5 @@
 #include "favorites/FavoriteFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 
@@ -209,10 +206,16 @@ bool FavoriteFile::_readFile(const std::string& path, std::int32_t allowVersion,
   if (!platform::FileServices::fileExists(path))
     platform::raise("File not found", platform::format("\"%@\" not found", path));
   // Only a regular file: opening a FIFO or reading a device would never end.
-  platform::FileDescriptor fd = platform::FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
-  if (!fd) return false;
-  struct stat st {};
-  FilePtr file(::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd.get(), "rb") : nullptr);
+  // Nor one that a link brings in from elsewhere: the lines below log the
+  // first bytes of a file that is no favorite.
+  std::string refusal;
+  platform::FileDescriptor fd = platform::FileServices::openFileForReading(path, &refusal);
+  if (!fd) {
+    if (refusal == platform::FileServices::kLinkOutOfFolder)
+      platform::systemLog(platform::format("### ## refused to read \"%@\" (%@)", path, refusal));
+    return false;
+  }
+  FilePtr file(::fdopen(fd.get(), "rb"));
   if (!file) return false;
   fd.release();  // the stream closes it now
   TokenReader in(file.get());

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "options/ResourceListFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "platform/print/PpdHandle.h"
 
@@ -41,47 +42,6 @@ std::vector<Line> splitLines(std::string_view text) {
   }
   return lines;
 }
-
-// A temporary file next to the target; removed unless it was moved into place.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) : path_(target + ".XXXXXX") {
-    fd_ = mkstemp(path_.data());
-    if (fd_ < 0) fail(target, std::string("can't create a temporary file: ") + std::strerror(errno));
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!moved_) std::remove(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  const std::string& path() const { return path_; }
-
-  void write(std::string_view bytes, mode_t mode) {
-    while (!bytes.empty()) {
-      ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) fail(path_, std::string("write error: ") + std::strerror(errno));
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (fchmod(fd_, mode) != 0) fail(path_, std::string("can't set its mode: ") + std::strerror(errno));
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail(path_, std::string("write error: ") + std::strerror(errno));
-  }
-
-  void moveTo(const std::string& target) {
-    if (std::rename(path_.c_str(), target.c_str()) != 0)
-      fail(target, std::string("can't be replaced: ") + std::strerror(errno));
-    moved_ = true;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  bool moved_ = false;
-};
 
 }  // namespace
 
@@ -140,13 +100,19 @@ bool PpdResourceBlock::update(const std::string& ppdPath, std::string_view block
   std::string updated = replace(old, block, ppdPath);
   if (updated == old) return false;
 
-  TemporaryFile temporary(ppdPath);
-  temporary.write(updated, info.st_mode & 07777);
-  platform::print::PpdHandle::OpenFailure failure;
-  if (!platform::print::PpdHandle::openFile(temporary.path(), &failure))
-    fail(ppdPath, "the updated file does not open with libcups (" + failure.reason + " on line " +
-                      std::to_string(failure.line) + "); the file is unchanged");
-  temporary.moveTo(ppdPath);
+  // libcups must still read the updated file before it takes the old one's place.
+  std::string refusal;
+  auto opensWithLibcups = [&](const std::string& temporaryPath, std::string* reason) {
+    platform::print::PpdHandle::OpenFailure failure;
+    if (platform::print::PpdHandle::openFile(temporaryPath, &failure)) return true;
+    refusal = "the updated file does not open with libcups (" + failure.reason + " on line " +
+              std::to_string(failure.line) + "); the file is unchanged";
+    *reason = refusal;
+    return false;
+  };
+  std::string error;
+  if (!platform::AtomicFile::write(ppdPath, updated, &error, opensWithLibcups))
+    fail(ppdPath, refusal.empty() ? "can't be replaced: " + error : refusal);
   return true;
 }
 

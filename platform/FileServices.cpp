@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -80,6 +81,17 @@ std::string localTimeStamp() {
   return text;
 }
 
+std::optional<std::string> realPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (!::realpath(path.c_str(), resolved)) return std::nullopt;
+  return std::string(resolved);
+}
+
+// The resolved path of the file an open descriptor refers to.
+std::optional<std::string> resolvedPath(const FileDescriptor& file) {
+  return realPath("/proc/self/fd/" + std::to_string(file.get()));
+}
+
 }  // namespace
 
 bool FileServices::fileExists(const std::string& path) {
@@ -112,6 +124,58 @@ std::optional<std::vector<std::string>> FileServices::contentsOfDirectory(const 
     return std::nullopt;
   }
   return names;
+}
+
+bool FileServices::forEachEntry(const std::string& path, const EntryVisitor& visitor, std::string* error) {
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
+  if (!dir) return fail(error, "cannot list", path, errno);
+  const int folderFd = ::dirfd(dir.get());
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) break;
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    visitor(folderFd, name, entry->d_type);
+  }
+  if (errno != 0) return fail(error, "cannot list", path, errno);
+  return true;
+}
+
+bool FileServices::isWithinFolder(const std::string& target, const std::string& folder) {
+  if (folder == "/") return target.starts_with('/');
+  return target.starts_with(folder) && (target.size() == folder.size() || target[folder.size()] == '/');
+}
+
+bool FileServices::linkStaysInFolder(int folderFd, const std::string& folderPath, const char* name) {
+  FileDescriptor file(::openat(folderFd, name, O_PATH | O_CLOEXEC));
+  if (!file) return false;
+  const auto target = resolvedPath(file);
+  const auto folder = realPath(folderPath);
+  return target && folder && isWithinFolder(*target, *folder);
+}
+
+FileDescriptor FileServices::openFileForReading(const std::string& path, std::string* error) {
+  auto refuse = [&](std::string reason) {
+    if (error) *error = std::move(reason);
+    return FileDescriptor();
+  };
+  FileDescriptor file = FileDescriptor::open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+  if (!file && errno == ELOOP) {
+    // The last component is a link. Judge the file actually opened, not a
+    // name that could be changed between the check and the open.
+    file = FileDescriptor::open(path, O_RDONLY | O_NONBLOCK);
+    if (!file) return refuse(std::strerror(errno));
+    const std::size_t slash = path.rfind('/');
+    const auto folder = realPath(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    const auto target = resolvedPath(file);
+    if (!folder || !target || !isWithinFolder(*target, *folder)) return refuse(kLinkOutOfFolder);
+  }
+  if (!file) return refuse(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(file.get(), &st) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return refuse(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+  return file;
 }
 
 bool FileServices::createDirectory(const std::string& path, mode_t permissions, std::string* error) {

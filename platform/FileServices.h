@@ -6,9 +6,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/FileDescriptor.h"
 
 namespace platform {
 
@@ -28,6 +31,31 @@ class FileServices {
   // file system lists them; not sorted, not recursive.
   static std::optional<std::vector<std::string>> contentsOfDirectory(const std::string& path,
                                                                      std::string* error = nullptr);
+
+  // Hands each entry of the folder (not "." and "..") to the visitor in the
+  // order the file system lists them: the open folder's descriptor, for
+  // calls relative to it (fstatat, openat), the entry's name and its d_type
+  // (DT_UNKNOWN when the file system does not tell). False, with the same
+  // reason as contentsOfDirectory, when the folder cannot be listed.
+  using EntryVisitor = std::function<void(int folderFd, const char* name, unsigned char type)>;
+  static bool forEachEntry(const std::string& path, const EntryVisitor& visitor,
+                           std::string* error = nullptr);
+
+  // Whether target lies in folder or below it, compared component by
+  // component (so "/a/bc" is not in "/a/b"); both must be resolved paths.
+  static bool isWithinFolder(const std::string& target, const std::string& folder);
+  // Whether the symbolic link `name` in the open folder leads to a file in
+  // that folder or below it (a dangling link leads nowhere: false).
+  static bool linkStaysInFolder(int folderFd, const std::string& folderPath, const char* name);
+
+  // Opens a regular file for reading, never waiting on a FIFO. A symbolic
+  // link is followed only when it leads into the link's own folder or below
+  // it: a link in a folder of favorites or profiles must not hand their
+  // readers some other file of the user. An invalid descriptor on failure,
+  // with *error: the system's error text, "not a regular file" or "a link
+  // out of its folder".
+  static constexpr const char* kLinkOutOfFolder = "a link out of its folder";
+  static FileDescriptor openFileForReading(const std::string& path, std::string* error = nullptr);
 
   // Creates the folder and every missing folder above it, giving each folder
   // it creates exactly these permissions (the umask does not apply). Existing

@@ -1,13 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
 #include "favorites/FavoritesFixture.h"
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "platform/FileServices.h"
 #include "platform/Log.h"
@@ -113,6 +116,61 @@ TEST_F(AppPreferenceTest, ListingKeepsOnlyVisibleFavoriteFiles) {
 
   AppPreference preference;
   EXPECT_EQ(preference.arrayForFavoritePath(), std::vector<std::string>{folder + "/a.pfj"});
+}
+
+// Files that a write killed on its way left behind go once they are old
+// enough that no write can still be using them.
+TEST_F(AppPreferenceTest, ListingRemovesStaleTemporaryFiles) {
+  const std::string folder = favoriteFolder();
+  for (const char* name : {"a.pfj", ".a.pfj.123456", ".b.pfj.654321", ".c.pfj"})
+    writeFile(folder + "/" + name, "2\n4\n0\nComment=\nA=1\t\t");
+  const std::time_t old = std::time(nullptr) - platform::AtomicFile::kStaleTemporaryAge.count() - 60;
+  for (const char* name : {".a.pfj.123456", ".c.pfj"}) {
+    const timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0), 0);
+  }
+
+  AppPreference preference;
+  EXPECT_EQ(preference.arrayForFavoritePath(), std::vector<std::string>{folder + "/a.pfj"});
+  EXPECT_FALSE(fs::exists(folder + "/.a.pfj.123456"));
+  EXPECT_TRUE(fs::exists(folder + "/.b.pfj.654321"));  // may still be on its way
+  EXPECT_TRUE(fs::exists(folder + "/.c.pfj"));         // not a temporary file
+}
+
+// A link in the favorites or profile folder must not bring another file of
+// the user into the plug-in, nor its bytes into the log.
+TEST_F(AppPreferenceTest, LinksOutOfTheirFolderAreNeitherListedNorRead) {
+  const std::string secret = folder_ / "home/.ssh/id_secret";
+  writeFile(secret, "SECRET-KEY-BYTES\nKey=SECRET-VALUE\r\n");
+  const std::string favorites = favoriteFolder();
+  writeFile(favorites + "/a.pfj", "2\n4\n0\nComment=\nA=1\t\t");
+  fs::create_symlink("a.pfj", favorites + "/alias.pfj");
+  fs::create_symlink(secret, favorites + "/stolen.pfj");
+
+  AppPreference preference;
+  std::vector<std::string> listed = preference.arrayForFavoritePath();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{favorites + "/a.pfj", favorites + "/alias.pfj"}));
+  EXPECT_EQ(FavoriteFile(favorites + "/alias.pfj").options(), (Dictionary{{"A", "1"}}));
+
+  const std::string profiles = preference.firstProfileFolder(true);
+  fs::create_symlink(secret, profiles + "/stolen.cps");
+
+  platform::LogCapture log;
+  EXPECT_EQ(FavoriteFile(favorites + "/stolen.pfj").options(), std::nullopt);
+  EXPECT_EQ(FavoriteDictionaryWithContentsOfFile(favorites + "/stolen.pfj"), std::nullopt);
+  EXPECT_EQ(preference.profileDictionaryWithContentsOfFile(profiles + "/stolen.cps"), std::nullopt);
+  platform::ui::PopUpButton popup;
+  preference.buildProfilePopup(popup, std::nullopt);
+  EXPECT_EQ(popup.numberOfItems(), 1);
+  EXPECT_EQ(
+      log.lines(),
+      (std::vector<std::string>{
+          "### ## refused to read \"" + favorites + "/stolen.pfj\" (a link out of its folder)",
+          "### ## refused to read \"" + favorites + "/stolen.pfj\" (a link out of its folder)",
+          "### ## fail to read \"" + profiles + "/stolen.cps\" (encoding=0, error=a link out of its folder)",
+      }));
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
 }
 
 TEST_F(AppPreferenceTest, ListingThatFailsIsLogged) {

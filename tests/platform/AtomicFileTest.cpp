@@ -1,10 +1,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -127,4 +131,79 @@ TEST(AtomicFile, AFailedWriteLeavesNothingBehindAndSaysWhy) {
   EXPECT_EQ(namesIn(tmp.path()), std::set<std::string>{"folder"});
   EXPECT_EQ(namesIn(tmp / "folder"), std::set<std::string>{"inside"});
   EXPECT_EQ(contentsOf(tmp / "folder/inside/keep"), "kept");
+}
+
+TEST(AtomicFile, TheCheckSeesTheWholeNewFileAndCanKeepTheOldOne) {
+  TempFolder tmp;
+  const std::string path = tmp / "printer.ppd";
+  ASSERT_TRUE(AtomicFile::write(path, "old"));
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept);
+    std::string seen, reason;
+    const bool written = AtomicFile::write(path, "new contents", &reason,
+                                           [&](const std::string& temporaryPath, std::string* error) {
+                                             seen = contentsOf(temporaryPath);
+                                             *error = "does not parse";
+                                             return accept;
+                                           });
+    EXPECT_EQ(written, accept);
+    EXPECT_EQ(seen, "new contents");
+    EXPECT_EQ(contentsOf(path), accept ? "new contents" : "old");
+    EXPECT_EQ(reason, accept ? "" : "does not parse");
+    EXPECT_EQ(namesIn(tmp.path()), std::set<std::string>{"printer.ppd"});
+  }
+}
+
+// A process killed in the middle of a write, here while its new file is
+// checked, leaves the old file and nothing else.
+TEST(AtomicFile, AKilledWriteLeavesNoTemporaryFile) {
+  TempFolder tmp;
+  const std::string path = tmp / "Proofs.pfj";
+  ASSERT_TRUE(AtomicFile::write(path, "old"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile::write(path, std::string(100000, 'x'), nullptr, [](const std::string&, std::string*) {
+      ::raise(SIGKILL);
+      return true;
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(namesIn(tmp.path()), std::set<std::string>{"Proofs.pfj"});
+  EXPECT_EQ(contentsOf(path), "old");
+}
+
+TEST(AtomicFile, OnlyStaleTemporariesOfItsOwnFormAreRemoved) {
+  for (const char* name : {".a.pfj.123456", ".a.1", ".settings.plist.0"})
+    EXPECT_TRUE(AtomicFile::isTemporaryName(name)) << name;
+  for (const char* name : {"a.pfj.123456", ".a.pfj", ".a.", "..1", ".1", ".a.12x", ".hidden"})
+    EXPECT_FALSE(AtomicFile::isTemporaryName(name)) << name;
+
+  TempFolder tmp;
+  const auto age = [&](const std::string& name, std::chrono::seconds seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds.count(), 0},
+                               {::time(nullptr) - seconds.count(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (tmp / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+  };
+  const std::chrono::seconds old = AtomicFile::kStaleTemporaryAge + std::chrono::seconds(60);
+  for (const char* name : {".old.pfj.123456", ".fresh.pfj.654321", ".old-but-no-temporary.pfj"})
+    writeFile(tmp / name, "x");
+  fs::create_directory(tmp / ".folder.pfj.111111");
+  fs::create_symlink(tmp / ".old.pfj.123456", tmp / ".link.pfj.222222");
+  age(".old.pfj.123456", old);
+  age(".old-but-no-temporary.pfj", old);
+  age(".folder.pfj.111111", old);
+  age(".link.pfj.222222", old);
+
+  FileDescriptor folder = FileDescriptor::open(tmp.path(), O_RDONLY | O_DIRECTORY);
+  ASSERT_TRUE(folder);
+  std::set<std::string> removed;
+  for (const std::string& name : namesIn(tmp.path()))
+    if (AtomicFile::removeIfStaleTemporary(folder.get(), name.c_str())) removed.insert(name);
+  EXPECT_EQ(removed, std::set<std::string>{".old.pfj.123456"});
+  EXPECT_EQ(namesIn(tmp.path()), (std::set<std::string>{".fresh.pfj.654321", ".old-but-no-temporary.pfj",
+                                                        ".folder.pfj.111111", ".link.pfj.222222"}));
 }

@@ -64,6 +64,13 @@ TEST_F(FileServicesTest, ListsEntriesInFileSystemOrder) {
   EXPECT_EQ(*names, expected);
   EXPECT_EQ(std::set<std::string>(names->begin(), names->end()),
             (std::set<std::string>{"a.pfj", "b.pfj", ".hidden", "c.cps", "sub"}));
+
+  // The visiting listing sees the same entries in the same order.
+  std::vector<std::string> visited;
+  ASSERT_TRUE(FileServices::forEachEntry(
+      dir + "/favs", [&](int, const char* name, unsigned char) { visited.emplace_back(name); }, &error))
+      << error;
+  EXPECT_EQ(visited, expected);
 }
 
 TEST_F(FileServicesTest, ListingFailuresCarryTheReason) {
@@ -77,7 +84,63 @@ TEST_F(FileServicesTest, ListingFailuresCarryTheReason) {
     EXPECT_FALSE(FileServices::contentsOfDirectory(c.path, &error)) << c.path;
     EXPECT_NE(error.find(c.path), std::string::npos) << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    std::string visitError;
+    EXPECT_FALSE(FileServices::forEachEntry(
+        c.path, [](int, const char*, unsigned char) {}, &visitError));
+    EXPECT_EQ(visitError, error);
   }
+}
+
+TEST_F(FileServicesTest, LinksAreReadOnlyWhereTheyStayInTheirFolder) {
+  write("favs/a.pfj", "mine");
+  write("favs/sub/b.pfj", "mine too");
+  write("favs2/c.pfj", "a neighbour's");
+  write("secret", "not a favorite");
+  fs::create_symlink("a.pfj", dir + "/favs/same.pfj");
+  fs::create_symlink("sub/b.pfj", dir + "/favs/below.pfj");
+  fs::create_symlink("../secret", dir + "/favs/out.pfj");
+  fs::create_symlink(dir + "/favs2/c.pfj", dir + "/favs/prefix.pfj");
+  fs::create_symlink("sub/../../secret", dir + "/favs/climbing.pfj");
+  fs::create_symlink("sub", dir + "/favs/folder.pfj");
+  ASSERT_EQ(::mkfifo((dir + "/favs/pipe.pfj").c_str(), 0644), 0);
+  // A folder reached through a link is still the folder the file is in.
+  fs::create_directory_symlink(dir + "/favs", dir + "/alias");
+
+  struct Case {
+    std::string path;
+    std::string contents;  // empty: refused with the reason
+    std::string reason;
+  } cases[] = {
+      {dir + "/favs/a.pfj", "mine", ""},
+      {dir + "/favs/same.pfj", "mine", ""},
+      {dir + "/favs/below.pfj", "mine too", ""},
+      {dir + "/alias/same.pfj", "mine", ""},
+      {dir + "/favs/out.pfj", "", FileServices::kLinkOutOfFolder},
+      {dir + "/favs/prefix.pfj", "", FileServices::kLinkOutOfFolder},
+      {dir + "/favs/climbing.pfj", "", FileServices::kLinkOutOfFolder},
+      {dir + "/favs/folder.pfj", "", "Is a directory"},
+      {dir + "/favs/pipe.pfj", "", "not a regular file"},
+      {dir + "/favs/missing.pfj", "", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    FileDescriptor file = FileServices::openFileForReading(c.path, &error);
+    if (c.contents.empty()) {
+      EXPECT_FALSE(file);
+      EXPECT_EQ(error, c.reason);
+    } else {
+      ASSERT_TRUE(file) << error;
+      EXPECT_EQ(file.readAll(), c.contents);
+    }
+  }
+
+  // Whole components: a folder's name that only begins another's is not it.
+  EXPECT_TRUE(FileServices::isWithinFolder("/a/b/c", "/a/b"));
+  EXPECT_TRUE(FileServices::isWithinFolder("/a/b", "/a/b"));
+  EXPECT_TRUE(FileServices::isWithinFolder("/x", "/"));
+  EXPECT_FALSE(FileServices::isWithinFolder("/a/bc", "/a/b"));
+  EXPECT_FALSE(FileServices::isWithinFolder("/a", "/a/b"));
 }
 
 TEST_F(FileServicesTest, CreatesFoldersRecursivelyWithExactPermissions) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "Common/WebService/PrintService/Base64Data.h"
 #include "Common/WebService/PrintService/ISO8601Date.h"
@@ -277,6 +278,54 @@ TEST(PrintServiceValues, Iso8601DatesInTheirThreeForms) {
   EXPECT_EQ(ISO8601Date::serialize({day + 37230}), "2024-03-05T10:20:30Z");
   EXPECT_EQ(ISO8601Date::serialize({day + 37230.25}), "2024-03-05T10:20:30.250Z");
   EXPECT_EQ(ISO8601Date::serialize({-1}), "1969-12-31T23:59:59Z");
+}
+
+// Every instant is written as a text that reads back: the representable
+// ones as themselves, the ones beyond four-digit years as the nearest edge.
+TEST(PrintServiceValues, Iso8601EdgeInstantsRoundTrip) {
+  const double year0 = -62167219200.0;  // 0000-01-01T00:00:00Z
+  const double year10000 = 253402300800.0;
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double seconds;
+    const char* text;
+    double readBack;
+  } cases[] = {
+      {year0, "0000-01-01T00:00:00Z", year0},
+      {year0 + 0.5, "0000-01-01T00:00:00.500Z", year0 + 0.5},
+      {-30610224000.0, "1000-01-01T00:00:00Z", -30610224000.0},
+      {-30610224001.0, "0999-12-31T23:59:59Z", -30610224001.0},
+      {-2147483648.0, "1901-12-13T20:45:52Z", -2147483648.0},  // int32 time_t
+      {2147483647.0, "2038-01-19T03:14:07Z", 2147483647.0},
+      {4294967295.0, "2106-02-07T06:28:15Z", 4294967295.0},
+      {year10000 - 1, "9999-12-31T23:59:59Z", year10000 - 1},
+      {year10000 - 0.001, "9999-12-31T23:59:59.999Z", year10000 - 0.001},
+      // Beyond the four-digit years: the nearest edge.
+      {year10000 - 0.0004, "9999-12-31T23:59:59.999Z", year10000 - 0.001},
+      {year10000, "9999-12-31T23:59:59.999Z", year10000 - 0.001},
+      {year0 - 1, "0000-01-01T00:00:00Z", year0},
+      {-9.3e18, "0000-01-01T00:00:00Z", year0},  // the far ends of a 64-bit time_t
+      {9.3e18, "9999-12-31T23:59:59.999Z", year10000 - 0.001},
+      {1e300, "9999-12-31T23:59:59.999Z", year10000 - 0.001},
+      {-inf, "0000-01-01T00:00:00Z", year0},
+      {inf, "9999-12-31T23:59:59.999Z", year10000 - 0.001},
+      {std::numeric_limits<double>::quiet_NaN(), "1970-01-01T00:00:00Z", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = ISO8601Date::serialize({c.seconds});
+    EXPECT_EQ(text, c.text);
+    const auto date = ISO8601Date::deserialize(text);
+    ASSERT_TRUE(date);
+    EXPECT_NEAR(date->secondsSince1970, c.readBack, 1e-4);
+  }
+  // The reader's own edges: a zone or "24:00" can name an instant just past
+  // them, which is then written as the edge.
+  for (const char* text : {"0000-01-01T00:00:00+01:00", "9999-12-31T24:00:00"}) {
+    const auto date = ISO8601Date::deserialize(text);
+    ASSERT_TRUE(date) << text;
+    EXPECT_TRUE(ISO8601Date::deserialize(ISO8601Date::serialize(*date))) << text;
+  }
 }
 
 TEST(PrintServiceValues, Base64Data) {

@@ -1,5 +1,6 @@
 #include "Common/WebService/PrintService/ISO8601Date.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -189,8 +190,14 @@ std::optional<platform::Date> ISO8601Date::deserialize(std::string_view text) {
 }
 
 std::string ISO8601Date::serialize(platform::Date date) {
-  double total = std::floor(date.secondsSince1970);
-  long millis = std::lround((date.secondsSince1970 - total) * 1000);
+  // Only four-digit years read back; an instant beyond them is written as
+  // the nearest one that does, rather than as a year that no reader takes.
+  static const double first = static_cast<double>(daysFromCivil(0, 1, 1)) * 86400.0;
+  static const double last = static_cast<double>(daysFromCivil(10000, 1, 1)) * 86400.0 - 0.001;
+  const double seconds =
+      std::isnan(date.secondsSince1970) ? 0.0 : std::clamp(date.secondsSince1970, first, last);
+  double total = std::floor(seconds);
+  long millis = std::lround((seconds - total) * 1000);
   if (millis == 1000) {
     total += 1;
     millis = 0;

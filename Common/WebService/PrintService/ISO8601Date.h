@@ -22,5 +22,8 @@ class ISO8601Date {
   // that does not exist (2023-02-29, week 53 of a 52-week year, 25:00).
   static std::optional<platform::Date> deserialize(std::string_view text);
   // "2024-03-05T10:20:30Z"; milliseconds are added when there are any.
+  // Years have four digits: an instant before 0000-01-01T00:00:00Z or after
+  // 9999-12-31T23:59:59.999Z is written as that edge, and a date that is not
+  // a number as 1970-01-01T00:00:00Z, so that every text written reads back.
   static std::string serialize(platform::Date date);
 };
