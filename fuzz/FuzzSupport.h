@@ -51,6 +51,13 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
+// A NUL byte inside a text of a property list stops libplist with an
+// assertion (an open finding of the property_list target). The targets that
+// only use a property list to carry their own input leave out inputs with
+// NUL bytes, binary lists among them (property_list reads those), so that
+// they get on with their own code.
+inline bool hasNulByte(std::string_view bytes) { return bytes.find('\0') != std::string_view::npos; }
+
 // The input cut at every separator (empty pieces kept), so that one input can
 // carry several texts and the corpus files stay readable.
 inline std::vector<std::string_view> split(std::string_view text, char separator) {

@@ -115,6 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (fuzz::hasNulByte(fuzz::asText(data, size))) return 0;
   const std::optional<platform::Value> file = platform::PropertyList::read(fuzz::asText(data, size));
   if (!file) return 0;
   // A file of descriptions by keyword, or one description on its own.

@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (fuzz::hasNulByte(fuzz::asText(data, size))) return 0;
   fuzz::writeFile(tablePath, fuzz::asText(data, size));
   const PrintOptionConverter& converter = *PrintOptionConverter::sharedInstance();
   const std::optional<Dictionary> table = converter.convertTable();
@@ -91,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       inputMgr[*tagKey] = sample;
       ++tagKeyCount[*tagKey];
     }
-    (void)converter.inputMgrTagValue(mainKeyword, sample);
+    // It reads the table afresh on every call: a few keywords are enough.
+    if (n <= 4) (void)converter.inputMgrTagValue(mainKeyword, sample);
   }
   const Dictionary toInputMgr = converter.toInputMgrFormat(ppdKeyword);
   for (const auto& [tagKey, value] : toInputMgr)

@@ -21,7 +21,9 @@ void checkWriting(platform::Date date, const std::string& origin) {
   const std::string written = ISO8601Date::serialize(date);
   const std::optional<platform::Date> back = ISO8601Date::deserialize(written);
   if (!back) fuzz::fail("a written date does not read back", origin + " -> " + written);
-  if (std::fabs(back->secondsSince1970 - date.secondsSince1970) > 0.0005 + 1e-6)
+  // Half a millisecond of rounding, and the double's own precision at a
+  // distance of thousands of years from 1970.
+  if (std::fabs(back->secondsSince1970 - date.secondsSince1970) > 0.0005 + 1e-4)
     fuzz::fail("a written date reads back as another moment", origin + " -> " + written);
   if (ISO8601Date::serialize(*back) != written)
     fuzz::fail("a date read back writes another text", origin + " -> " + written);

@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (fuzz::hasNulByte(fuzz::asText(data, size))) return 0;
   const std::optional<platform::Value> contents = platform::PropertyList::read(fuzz::asText(data, size));
   if (!contents) return 0;
   const std::size_t windowsBefore = platform::ui::Application::shared().windows().size();

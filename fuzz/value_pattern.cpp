@@ -33,8 +33,13 @@ void checkReading(std::string_view text) {
   if (!isPlainDecimal(text)) return;
   const std::string copy(text);
   const double expected = std::strtod(copy.c_str(), nullptr);
-  // Below the normal range C reports an underflow; the patterns may read 0.
-  if (std::fabs(expected) < DBL_MIN) return;
+  // Below the normal range C reports an underflow; the patterns may read 0,
+  // but not a large number.
+  if (std::fabs(expected) < DBL_MIN) {
+    if (std::fabs(reading) >= DBL_MIN)
+      fuzz::fail("a number too small for a double reads as a large one", copy);
+    return;
+  }
   if (reading != expected) fuzz::fail("the numeric reading differs from C's strtod", copy);
 }
 
