@@ -1,0 +1,3 @@
+ColorMode=CMYK
+Profile=Press Standard
+Trapping=On

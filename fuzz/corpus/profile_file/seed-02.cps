@@ -1,0 +1,5 @@
+  Indented=yes
+	Tab=no
+NoEquals
+=empty key
+Empty=

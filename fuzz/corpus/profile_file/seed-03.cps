@@ -1,0 +1,2 @@
+Name=Caf‚ crŠme
+Printer=›

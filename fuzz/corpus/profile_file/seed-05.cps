@@ -1,0 +1,1 @@
+Last=line without end
