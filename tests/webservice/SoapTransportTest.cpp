@@ -234,7 +234,9 @@ TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {
     FakePrintServer server(c.switches);
     ASSERT_TRUE(server.running());
     auto binding = bindingFor(server);
-    binding->defaultTimeout = 0.5;
+    // Only the case about the time limit waits for it; the others must not
+    // race a short limit on a busy machine (a 9 MB reply takes a while).
+    binding->defaultTimeout = c.code == platform::kHttpErrorTimedOut ? 0.5 : 30.0;
     platform::LogCapture log;
     auto response = askForStackers(*binding);
     ASSERT_TRUE(response->error);
