@@ -10,8 +10,6 @@
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
-#include "platform/PropertyList.h"
-#include "platform/print/PrintSettings.h"
 #include "platform/ui/LayoutResources.h"
 #include "platform/ui/Window.h"
 #include "util/BundleFunctions.h"
@@ -58,14 +56,11 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
   }
   addOutlet("_View", _View);
   addOutlet("win", win);
-  _selectedProfilePath = "";
-  _specificJobNameValue = "Auto";
-  _escapedJobNameValue = "";
-  _jobNameValue = "";
   _isMyPluginPDE = false;
   _isIntializedUi = false;
   _useConstraintHandling =
       _pdePluginCallbackObject && _pdePluginCallbackObject->answersWillChangePPDOptionKeyValue();
+  _hostPpd = std::make_unique<HostPpd>(_pdePluginCallbackObject, _useConstraintHandling);
   _store = PrintSettingsStore::make(_pdePluginCallbackObject, _useConstraintHandling, kPanelKind);
   // In ticket mode the dialog takes no PPD choices.
   auto dialog = [this](const std::string& key, const std::string& choice) {
@@ -199,11 +194,7 @@ bool KvmoPDEByCocoa::restoreValuesAndReturnError(ps::PanelError*) {
 // Save and restore
 
 KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherPrintOptionFromUi(Ticket* ticket, Dictionary* ppdDictionary) {
-  _store->setCustomString(ticket, "TNSpecificJobName", _specificJobNameValue);
-  _store->setCustomString(ticket, "JobName", _escapedJobNameValue);
-  if (auto favorite = _selectedFavoritePath(); favorite && !favorite->empty())
-    _store->setCustomString(ticket, "FavoriteName", *favorite);
-  _store->setCustomString(ticket, "ProfilePath", _selectedProfilePath);
+  _jobEntries.save(*_store, ticket, _selectedFavoritePath());
 
   if (!_printOption) _printOption = Dictionary{};
   _panePlugInMgr->setDelegate(this);
@@ -234,16 +225,7 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restorePrintOptionToUi(Ticket* ticket,
     // favorite and profile entries are still read below.
   }
 
-  // A value is only given back when it was read.
-  auto entry = [&](const char* key) {
-    std::optional<std::string> value;
-    _store->getCustomString(ticket, key, &value);
-    return value;
-  };
-  if (auto value = entry("TNSpecificJobName")) _specificJobNameValue = *value;
-  if (auto value = entry("JobName")) _escapedJobNameValue = _jobNameValue = *value;
-  if (auto value = entry("FavoriteName"); value && !value->empty()) _selectFavoriteWithPath(*value);
-  if (auto value = entry("ProfilePath")) _selectedProfilePath = *value;
+  _jobEntries.restore(*_store, ticket, [this](const std::string& path) { _selectFavoriteWithPath(path); });
 
   _updateJobNameUI();
   if (_printOption) _restoreValuesToPane(*_printOption);
@@ -254,29 +236,8 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restorePrintOptionToUi(Ticket* ticket,
 // ---------------------------------------------------------------------------
 // The host's PPD and the device data read
 
-PpdFileExt* KvmoPDEByCocoa::_PPD() {
-  if (!_ppdFile) {
-    ppd_file_t* ppd =
-        (_useConstraintHandling && _pdePluginCallbackObject) ? _pdePluginCallbackObject->ppdFile() : nullptr;
-    if (!ppd) {
-      platform::systemLog("### ## ppd_file_t is nil");
-      return nullptr;
-    }
-    _ppdFile = std::make_unique<PpdFileExt>(ppd);
-  }
-  return _ppdFile.get();
-}
-
 std::optional<Value> KvmoPDEByCocoa::sendCommand(const std::string& listName) {
-  ppd_file_t* ppd = _pdePluginCallbackObject ? _pdePluginCallbackObject->ppdFile() : nullptr;
-  if (!isOSVer_After10_9() && _pdePluginCallbackObject) {
-    std::shared_ptr<ps::Printer> printer;
-    auto session = _pdePluginCallbackObject->printSession();
-    ps::PMSessionGetCurrentPrinter(session.get(), &printer);
-    OSStatus status = ps::PMPrinterSendCommand(printer.get(), "ReportLevels", listName, nullptr);
-    platform::systemLog(platform::format("### ### return %d", status));
-  }
-  return PpdDataAttributeReader::readList(ppd, listName);
+  return _hostPpd->readList(listName);
 }
 
 std::optional<std::string> KvmoPDEByCocoa::ppdxReadData(ppd_file_t* ppd, const char* name,
@@ -330,18 +291,13 @@ KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherValuesFromPane(Dictionary&) { re
 KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restoreValuesToPane(const Dictionary&) { return ps::noErr; }
 
 bool KvmoPDEByCocoa::_checkUIConstraint(Ticket* ticket, Dictionary* ppdDictionary) {
-  static const char* const kDuplexNames[] = {"None", "DuplexNoTumble", "DuplexTumble"};
-  std::optional<std::string> duplex;
-  std::int32_t mode = 0;
-  if (_store->getSInt32(ticket, ps::kPMDuplexingKey, &mode) == ps::noErr && mode >= 1 && mode <= 3)
-    duplex = kDuplexNames[mode - 1];
   Value mediaType;
   if (_useConstraintHandling) {
     if (PpdFileExt* ppd = _PPD()) mediaType = ppd->findMarkedChoice("TNMediaType");
   } else if (ppdDictionary) {
     if (const Value* v = platform::dictFind(*ppdDictionary, "TNMediaType")) mediaType = *v;
   }
-  Dictionary conflict = _panePlugInMgr->resloveConflictAlertDuplex(duplex, mediaType, 1);
+  Dictionary conflict = _panePlugInMgr->resloveConflictAlertDuplex(_store->duplexName(ticket), mediaType, 1);
   // This system's resolution never reports a conflict: with no alert in the
   // answer there is nothing to ask and no violation.
   return conflict.count("alert") != 0;

@@ -17,6 +17,8 @@
 #include <string_view>
 
 #include "entry/CustomEntryCodec.h"
+#include "entry/HostPpd.h"
+#include "entry/JobEntries.h"
 #include "entry/PrintSettingsStore.h"
 #include "options/PpdFileExt.h"
 #include "platform/Bundle.h"
@@ -68,7 +70,7 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   std::optional<platform::Dictionary> summaryInfo() override;
 
   // The host's open PPD; none in ticket mode or when the host gives none.
-  PpdFileExt* _PPD();
+  PpdFileExt* _PPD() { return _hostPpd->ppd(); }
   // There is no PPD dictionary in this system.
   const platform::Dictionary* _PPDDict() const { return nullptr; }
 
@@ -115,11 +117,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   bool useConstraintHandling() const { return _useConstraintHandling; }
   bool isIntializedUi() const { return _isIntializedUi; }
   bool isMyPluginPDE() const { return _isMyPluginPDE; }
-  const std::string& specificJobNameValue() const { return _specificJobNameValue; }
-  const std::string& escapedJobNameValue() const { return _escapedJobNameValue; }
-  const std::string& jobNameValue() const { return _jobNameValue; }
-  const std::string& selectedProfilePath() const { return _selectedProfilePath; }
-  void setSelectedProfilePath(const std::string& path) { _selectedProfilePath = path; }
+  // The job-name, favorite and profile entries.
+  JobEntries& jobEntries() { return _jobEntries; }
   const std::shared_ptr<PanePlugInMgr>& panePlugInMgr() const { return _panePlugInMgr; }
   const std::shared_ptr<platform::print::PrintDialogCallback>& callback() const {
     return _pdePluginCallbackObject;
@@ -134,14 +133,11 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
 
   std::shared_ptr<platform::print::PrintDialogCallback> _pdePluginCallbackObject;
   std::shared_ptr<platform::Bundle> _plugInBundle;
-  std::unique_ptr<PpdFileExt> _ppdFile;
+  std::unique_ptr<HostPpd> _hostPpd;
   std::optional<platform::Dictionary> _defaultPrintOption;
   std::optional<platform::Dictionary> _printOption;
   std::string _hostName;
-  std::string _selectedProfilePath;
-  std::string _specificJobNameValue;
-  std::string _escapedJobNameValue;
-  std::string _jobNameValue;
+  JobEntries _jobEntries;
   bool _isIntializedUi = false;
   bool _isMyPluginPDE = false;
   bool _useConstraintHandling = false;

@@ -107,6 +107,15 @@ PrintSettingsStore::OSStatus PrintSettingsStore::setString(Ticket* ticket, const
                value ? std::optional<std::string>(CustomEntryCodec::escape(*value)) : std::nullopt);
 }
 
+std::optional<std::string> PrintSettingsStore::duplexName(Ticket* ticket) {
+  static const char* const kNames[] = {"None", "DuplexNoTumble", "DuplexTumble"};
+  std::int32_t mode = 0;
+  if (getSInt32(ticket, platform::print::kPMDuplexingKey, &mode) != platform::print::noErr || mode < 1 ||
+      mode > 3)
+    return std::nullopt;
+  return kNames[mode - 1];
+}
+
 std::string PrintSettingsStore::customKey(std::string_view optionKey) {
   return std::string(kCustomTicketKeyPrefix) + std::string(optionKey);
 }

@@ -43,6 +43,9 @@ class PrintSettingsStore {
   OSStatus setString(Ticket* ticket, const std::string& key, const std::optional<std::string>& value);
   // A number entry as a signed 32-bit integer; the out value may be absent.
   virtual OSStatus getSInt32(Ticket* ticket, const std::string& key, std::int32_t* value) = 0;
+  // The stored duplex mode as its PPD choice ("None", "DuplexNoTumble",
+  // "DuplexTumble"); none when absent or another mode.
+  std::optional<std::string> duplexName(Ticket* ticket);
 
   // Option keys. An empty option key is answered with noErr and nothing done;
   // failures other than an absent entry are logged.

@@ -107,8 +107,8 @@ TEST_F(PanelFixture, RestoreReadsCustomEntriesThenMarkedChoices) {
   EXPECT_EQ(restored.at("Comment"), Value("%x27"));
   EXPECT_EQ(restored.at("StapleMode"), Value("TopEdge"));  // the host PPD's marked choice
   EXPECT_EQ(restored.at("Absent"), Value("d"));            // nothing stored: keeps its default
-  EXPECT_EQ(reader->jobNameValue(), "Report, 2026");
-  EXPECT_EQ(reader->escapedJobNameValue(), "Report, 2026");
+  EXPECT_EQ(reader->jobEntries()._jobNameValue, "Report, 2026");
+  EXPECT_EQ(reader->jobEntries()._escapedJobNameValue, "Report, 2026");
 }
 
 TEST_F(PanelFixture, TicketModeStoresNothing) {
