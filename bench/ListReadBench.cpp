@@ -53,12 +53,12 @@ std::size_t touch(plist_t node) {
   return n;
 }
 
-// The list read as a program using only the libraries would write it.
-std::size_t rawReadList(ppd_file_t* ppd, const std::string& name) {
+// The list's bytes as a program using only the libraries would read them.
+std::vector<unsigned char> rawReadData(ppd_file_t* ppd, const std::string& name) {
   std::vector<unsigned char> out(32768);
   std::size_t produced = 0;
   z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return 0;
+  if (inflateInit(&stream) != Z_OK) return {};
   char attributeName[PPD_MAX_NAME];
   bool ended = false;
   for (unsigned number = 0; !ended && number <= 0xFFFF; ++number) {
@@ -84,12 +84,20 @@ std::size_t rawReadList(ppd_file_t* ppd, const std::string& name) {
     }
   }
   inflateEnd(&stream);
+  out.resize(produced);
+  return out;
+}
+
+// The list read as a program using only the libraries would write it.
+std::size_t rawReadList(ppd_file_t* ppd, const std::string& name) {
+  std::vector<unsigned char> out = rawReadData(ppd, name);
   plist_t root = nullptr;
   const char* bytes = reinterpret_cast<const char*>(out.data());
-  if (plist_is_binary(bytes, static_cast<uint32_t>(produced)))
-    plist_from_bin(bytes, static_cast<uint32_t>(produced), &root);
+  const auto produced = static_cast<uint32_t>(out.size());
+  if (plist_is_binary(bytes, produced))
+    plist_from_bin(bytes, produced, &root);
   else
-    plist_from_xml(bytes, static_cast<uint32_t>(produced), &root);
+    plist_from_xml(bytes, produced, &root);
   if (!root) return 0;
   std::size_t nodes = touch(root);
   plist_free(root);
@@ -125,6 +133,41 @@ void BM_ReadAllListsBesideRaw(benchmark::State& state) {
 }
 // The argument is the grown PPD's size in KiB.
 BENCHMARK(BM_ReadAllListsBesideRaw)
+    ->Arg(50)
+    ->Arg(500)
+    ->Arg(2048)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The bytes alone (no parse): the attribute names, Base64 and inflate.
+void BM_ReadAllDataBesideRaw(benchmark::State& state) {
+  const std::string& path = kzbench::GrownPpd::path(static_cast<std::size_t>(state.range(0)) * 1024);
+  platform::print::PpdHandle ppd = platform::print::PpdHandle::open(path);
+  if (!ppd) {
+    state.SkipWithError("the grown PPD does not open");
+    return;
+  }
+  double ours = 0, raw = 0;
+  for (auto _ : state) {
+    auto start = Clock::now();
+    for (const std::string& name : kzbench::GrownPpd::listNames())
+      benchmark::DoNotOptimize(rawReadData(ppd.get(), name));
+    auto middle = Clock::now();
+    for (const std::string& name : kzbench::GrownPpd::listNames()) {
+      std::size_t size = 0;
+      benchmark::DoNotOptimize(
+          ComTavRinKZ2M4_Plugin::PpdDataAttributeReader::readData(ppd.get(), name.c_str(), &size));
+    }
+    auto end = Clock::now();
+    raw += std::chrono::duration<double>(middle - start).count();
+    ours += std::chrono::duration<double>(end - middle).count();
+    state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+  }
+  state.counters["raw_ms"] = benchmark::Counter(raw * 1e3 / static_cast<double>(state.iterations()));
+  state.counters["ours_ms"] = benchmark::Counter(ours * 1e3 / static_cast<double>(state.iterations()));
+  state.counters["ratio"] = benchmark::Counter(raw > 0 ? ours / raw : 0);
+}
+BENCHMARK(BM_ReadAllDataBesideRaw)
     ->Arg(50)
     ->Arg(500)
     ->Arg(2048)
