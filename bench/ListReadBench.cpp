@@ -12,12 +12,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/GrownPpd.h"
 #include "options/PpdDataAttributeReader.h"
+#include "platform/PropertyList.h"
 #include "platform/print/PpdHandle.h"
 
 #pragma GCC diagnostic push
@@ -25,7 +27,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The machine is shared: each side is timed by the CPU time of this thread,
+// which other processes do not inflate.
+struct Clock {
+  using time_point = std::chrono::duration<double>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9);
+  }
+};
 
 std::size_t touch(plist_t node) {
   std::size_t n = 1;
@@ -111,7 +122,7 @@ void BM_ReadAllListsBesideRaw(benchmark::State& state) {
     state.SkipWithError("the grown PPD does not open");
     return;
   }
-  double ours = 0, raw = 0;
+  double ours = 0, raw = 0, treeCopy = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     for (const std::string& name : kzbench::GrownPpd::listNames())
@@ -123,13 +134,24 @@ void BM_ReadAllListsBesideRaw(benchmark::State& state) {
       benchmark::DoNotOptimize(list);
     }
     auto end = Clock::now();
+    // The same bytes parsed by libplist and copied into Values: what the
+    // read did before it decoded binary lists itself.
+    for (const std::string& name : kzbench::GrownPpd::listNames()) {
+      std::size_t size = 0;
+      auto bytes = ComTavRinKZ2M4_Plugin::PpdDataAttributeReader::readData(ppd.get(), name.c_str(), &size);
+      benchmark::DoNotOptimize(
+          platform::PropertyList::readWithLibplist(std::string_view(bytes->data(), size)));
+    }
+    auto last = Clock::now();
     raw += std::chrono::duration<double>(middle - start).count();
     ours += std::chrono::duration<double>(end - middle).count();
+    treeCopy += std::chrono::duration<double>(last - end).count();
     state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
   }
   state.counters["raw_ms"] = benchmark::Counter(raw * 1e3 / static_cast<double>(state.iterations()));
   state.counters["ours_ms"] = benchmark::Counter(ours * 1e3 / static_cast<double>(state.iterations()));
   state.counters["ratio"] = benchmark::Counter(raw > 0 ? ours / raw : 0);
+  state.counters["via_libplist_ratio"] = benchmark::Counter(raw > 0 ? treeCopy / raw : 0);
 }
 // The argument is the grown PPD's size in KiB.
 BENCHMARK(BM_ReadAllListsBesideRaw)
