@@ -273,7 +273,7 @@ TEST(PropertyList, BinaryReadAnswersWhatLibplistAnswers) {
        true},
       {"texts and data",
        {ascii(""), ascii("caf\xC3\xA9"), utf16({0x41, 0xE9, 0x65E5, 0xFFFD}), marker(0x4, 0),
-        marker(0x4, 2) + "\x00\xFF"},
+        marker(0x4, 2) + std::string("\x00\xFF", 2)},
        true},
       {"dictionary with ASCII and UTF-16 keys, the last of equal keys winning",
        {dictionary({2, 3, 2}, {4, 5, 6}), ascii("k"), utf16({0x6B, 0x65E5}), ascii("1"), ascii("2"),
