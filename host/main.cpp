@@ -6,7 +6,8 @@
 #include <string>
 
 #include "host/PrintDialogHost.h"
-#include "host/ServerLists.h"
+#include "host/ServerCommand.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/Format.h"
 
 namespace {
@@ -46,6 +47,20 @@ bool takeValue(int argc, char** argv, int& i, std::string& out) {
   }
   out = argv[++i];
   return true;
+}
+
+int runServerCommand(const kzhost::ServerCommand& command) {
+  std::string path = kzhost::executableFolder() + "/" + kzhost::kServerCommandModule, error;
+  auto module = platform::DynamicLibrary::open(path, &error);
+  auto entry = module
+                   ? reinterpret_cast<kzhost::ServerCommandEntry>(module->symbol(kzhost::kServerCommandEntry))
+                   : nullptr;
+  if (!entry) {
+    std::fprintf(stderr, "kzprint-host: cannot load the print server commands from %s: %s\n", path.c_str(),
+                 module ? "no entry point" : error.c_str());
+    return 1;
+  }
+  return entry(command);
 }
 
 }  // namespace
@@ -126,14 +141,7 @@ int main(int argc, char** argv) {
                    "kzprint-host: give either --server-lists HOST or --write-lists-into PPD --server HOST\n");
       return 2;
     }
-    std::string error;
-    auto address = kzhost::parseServerAddress(*serverText, &error);
-    if (!address) {
-      std::fprintf(stderr, "kzprint-host: %s\n", error.c_str());
-      return 2;
-    }
-    server.address = *address;
-    return listsPpd ? kzhost::writeServerListsIntoPpd(server, *listsPpd) : kzhost::printServerLists(server);
+    return runServerCommand(kzhost::ServerCommand{*serverText, listsPpd, server});
   }
 
   kzhost::PrintDialogHost host(options);

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -20,8 +21,30 @@ namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
 
-constexpr std::size_t kInitialCapacity = 256;
-constexpr std::size_t kGrowthStep = 2048;
+// zlib's fast decoding loop runs only while at least 258 bytes of output
+// room are left; a window in the tens of kilobytes keeps it there for nearly
+// every byte, and doubling keeps the copies of a growing list linear.
+constexpr std::size_t kInitialCapacity = 32 * 1024;
+
+// "NAME" followed by the chunk number as four upper-case hexadecimal digits;
+// the name is at most kMaxListName characters, so nothing is ever cut.
+class AttributeName {
+ public:
+  explicit AttributeName(std::string_view base) : baseLength_(base.size()) {
+    std::memcpy(text_, base.data(), base.size());
+  }
+  const char* operator()(unsigned number) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char* digits = text_ + baseLength_;
+    for (int i = 3; i >= 0; --i, number >>= 4) digits[i] = kDigits[number & 0xF];
+    digits[4] = '\0';
+    return text_;
+  }
+
+ private:
+  char text_[PpdDataAttributeReader::kMaxAttributeName + 1];
+  std::size_t baseLength_;
+};
 
 }  // namespace
 
@@ -35,11 +58,8 @@ std::optional<std::string> PpdDataAttributeReader::readData(ppd_file_t* ppd, con
   std::size_t baseLength = std::strlen(name);
   if (baseLength == 0 || baseLength > kMaxListName) return std::nullopt;
 
-  auto attributeNamed = [&](unsigned number) {
-    std::string attributeName = platform::format("%s%04X", name, number);
-    if (attributeName.size() > kMaxAttributeName) attributeName.resize(kMaxAttributeName);
-    return ppdFindAttr(ppd, attributeName.c_str(), nullptr);
-  };
+  AttributeName attributeName(std::string_view(name, baseLength));
+  auto attributeNamed = [&](unsigned number) { return ppdFindAttr(ppd, attributeName(number), nullptr); };
 
   ppd_attr_t* attribute = attributeNamed(0);
   if (!attribute) return std::nullopt;
@@ -71,7 +91,9 @@ std::optional<std::string> PpdDataAttributeReader::readData(ppd_file_t* ppd, con
     stream.avail_in = static_cast<uInt>(chunkLength);
     while (stream.avail_in > 0) {
       if (produced == capacity) {
-        std::size_t grown = capacity < kGrowthStep ? capacity * 2 : capacity + kGrowthStep;
+        // The last step stops exactly one byte past the limit, where the
+        // growth by steps of 2048 from 2048 used to stop.
+        std::size_t grown = std::min(capacity * 2, kCapacityLimit + 1);
         if (capacity > kCapacityLimit) {
           met.capped = true;  // the output is full: the rest of this chunk is dropped
           break;

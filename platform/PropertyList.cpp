@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/BinaryPropertyListCheck.h"
+#include "platform/BinaryPropertyListReader.h"
 
 #include "platform/AtomicFile.h"
 
@@ -206,6 +207,14 @@ PlistPtr rootNode(const Value& value) {
 std::optional<Value> PropertyList::read(std::string_view bytes) { return read(bytes, nullptr); }
 
 std::optional<Value> PropertyList::read(std::string_view bytes, std::string* error) {
+  return readBytes(bytes, error, true);
+}
+
+std::optional<Value> PropertyList::readWithLibplist(std::string_view bytes, std::string* error) {
+  return readBytes(bytes, error, false);
+}
+
+std::optional<Value> PropertyList::readBytes(std::string_view bytes, std::string* error, bool direct) {
   auto refuse = [error](std::string reason) -> std::optional<Value> {
     if (error) *error = std::move(reason);
     return std::nullopt;
@@ -217,6 +226,8 @@ std::optional<Value> PropertyList::read(std::string_view bytes, std::string* err
   if (plist_is_binary(bytes.data(), length)) {
     if (auto reason = BinaryPropertyListCheck::refusal(bytes, {kMaxNodes, kMaxExpandedBytes, kMaxDepth}))
       return refuse(std::move(*reason));
+    if (direct)
+      if (auto value = BinaryPropertyListReader::read(bytes)) return value;
     plist_from_bin(bytes.data(), length, &root);
   } else {
     // libplist keeps the NUL inside the string and then asserts, ending the process.

@@ -31,6 +31,9 @@ class PropertyList {
   static std::optional<Value> read(std::string_view bytes);
   // The same; when none, *error (if given) says why.
   static std::optional<Value> read(std::string_view bytes, std::string* error);
+  // The same read with libplist building every binary list; read() decodes
+  // the usual binary objects itself and is meant to answer exactly this.
+  static std::optional<Value> readWithLibplist(std::string_view bytes, std::string* error = nullptr);
   static std::optional<Value> readFile(const std::string& path);
   // Reads only regular files up to kMaxFileBytes; when none, *error says why.
   static std::optional<Value> readFile(const std::string& path, std::string* error);
@@ -40,6 +43,9 @@ class PropertyList {
   static std::string toBinary(const Value& value);
   // Writes XML atomically (temporary file, then rename); false on failure.
   static bool writeFile(const std::string& path, const Value& value);
+
+ private:
+  static std::optional<Value> readBytes(std::string_view bytes, std::string* error, bool direct);
 };
 
 }  // namespace platform

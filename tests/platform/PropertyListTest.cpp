@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/BinaryPropertyListCheck.h"
+#include "platform/BinaryPropertyListReader.h"
 #include "platform/PropertyList.h"
 #include "platform/Value.h"
 #include "support/TempFolder.h"
@@ -226,4 +227,102 @@ TEST(PropertyList, ReadFileTakesOnlyRegularFilesOfBoundedSize) {
   }
   std::string error;
   EXPECT_EQ(PropertyList::readFile(good, &error), Value(Dictionary{{"k", Value("v")}})) << error;
+}
+
+namespace {
+
+// Both reads answer the same: a value (compared as XML, where a NaN equals
+// itself) or none with the same reason.
+void expectSameAsLibplist(const std::string& bytes, const std::string& label) {
+  std::string error, libplistError;
+  auto value = PropertyList::read(bytes, &error);
+  auto reference = PropertyList::readWithLibplist(bytes, &libplistError);
+  ASSERT_EQ(value.has_value(), reference.has_value()) << label;
+  if (value)
+    EXPECT_EQ(PropertyList::toXml(*value), PropertyList::toXml(*reference)) << label;
+  else
+    EXPECT_EQ(error, libplistError) << label;
+}
+
+std::string object(unsigned markerByte, const std::string& payload) {
+  return std::string(1, static_cast<char>(markerByte)) + payload;
+}
+
+std::string utf16(const std::vector<unsigned>& units) {
+  std::string out = marker(0x6, units.size());
+  for (unsigned u : units) appendBigEndian(out, u, 2);
+  return out;
+}
+
+}  // namespace
+
+TEST(PropertyList, BinaryReadAnswersWhatLibplistAnswers) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> objects;  // objects 1, 2, ... under a root array
+    bool direct;                       // decoded without libplist
+  } cases[] = {
+      {"booleans", {object(0x08, ""), object(0x09, "")}, true},
+      {"integers of 1, 2, 4 and 8 bytes",
+       {object(0x10, "\xFF"), object(0x11, std::string("\x80\x00", 2)), object(0x12, "\xFF\xFF\xFF\xFF"),
+        object(0x13, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFE")},
+       true},
+      {"reals of 4 and 8 bytes",
+       {object(0x22, std::string("\x3F\xC0\x00\x00", 4)),
+        object(0x23, std::string("\xC0\x09\x21\xFB\x54\x44\x2D\x18", 8))},
+       true},
+      {"texts and data",
+       {ascii(""), ascii("caf\xC3\xA9"), utf16({0x41, 0xE9, 0x65E5, 0xFFFD}), marker(0x4, 0),
+        marker(0x4, 2) + std::string("\x00\xFF", 2)},
+       true},
+      {"dictionary with ASCII and UTF-16 keys, the last of equal keys winning",
+       {dictionary({2, 3, 2}, {4, 5, 6}), ascii("k"), utf16({0x6B, 0x65E5}), ascii("1"), ascii("2"),
+        ascii("3")},
+       true},
+      {"16-byte integer", {object(0x14, std::string(15, '\0') + "\x07")}, false},
+      {"date", {object(0x33, std::string("\x41\xC0\x00\x00\x00\x00\x00\x00", 8))}, false},
+      {"UID", {object(0x80, "\x05")}, false},
+      {"set", {marker(0xC, 1) + "\x02", ascii("x")}, false},
+      {"null and fill markers", {object(0x00, ""), object(0x0F, "")}, false},
+      {"empty UTF-16 text", {utf16({})}, false},
+      {"surrogate pair and lone surrogates",
+       {utf16({0xD83D, 0xDE00}), utf16({0xDC00, 0x41}), utf16({0xD800})},
+       false},
+      {"integer key", {dictionary({2}, {3}), object(0x10, "\x01"), ascii("v")}, false},
+      {"integer of an unknown width", {object(0x15, std::string(32, '\x01'))}, false},
+  };
+  for (const auto& c : cases) {
+    // The root (object 0) refers to every object of the case, or only to
+    // the first when that is a container referring to the others.
+    const unsigned first = static_cast<unsigned char>(c.objects[0][0]) >> 4;
+    const bool container = first == 0xD || first == 0xC;
+    std::vector<std::string> objects{""};
+    std::vector<unsigned> refs;
+    for (std::size_t i = 0; i < c.objects.size(); ++i) {
+      objects.push_back(c.objects[i]);
+      if (!container || i == 0) refs.push_back(static_cast<unsigned>(i + 1));
+    }
+    objects[0] = array(refs);
+    const std::string bytes = binaryList(objects);
+    expectSameAsLibplist(bytes, c.name);
+    EXPECT_EQ(BinaryPropertyListReader::read(bytes).has_value(), c.direct) << c.name;
+  }
+}
+
+TEST(PropertyList, DamagedBinaryReadsAsLibplistReadsIt) {
+  const Value sample(Dictionary{{"list", Value(Array{Value("a"), Value(Array{Value("b"), Value(3)})})},
+                                {"data", Value(Data{{1, 2, 3}})},
+                                {"text", Value("日本語")},
+                                {"big", Value(-5000000000LL)},
+                                {"real", Value(0.5)},
+                                {"flag", Value(true)}});
+  const std::string bytes = PropertyList::toBinary(sample);
+  ASSERT_TRUE(BinaryPropertyListReader::read(bytes));
+  EXPECT_EQ(PropertyList::read(bytes), sample);
+  for (std::size_t length = 0; length < bytes.size(); ++length)
+    expectSameAsLibplist(bytes.substr(0, length), "cut at " + std::to_string(length));
+  for (std::size_t at = 8; at < bytes.size(); ++at)
+    for (char value : {'\x00', '\x01', '\x0F', '\x13', '\x55', '\x7F', '\x80', '\xD1', '\xFF'})
+      expectSameAsLibplist(withByte(bytes, at, value),
+                           "byte " + std::to_string(at) + " = " + std::to_string(value));
 }
