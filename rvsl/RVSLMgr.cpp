@@ -83,6 +83,7 @@ void RVSLMgr::addControl(const std::shared_ptr<RVSLUI>& control) {
   const std::optional<std::string> keyword = control->mainKeyword();
   if (!keyword || keyword->empty()) return;
   ControlList& controls = mainKeywordAndControls[*keyword];
+  _controlLists.try_emplace(*keyword, &controls);
   if (controls.empty()) _lastAcceptedValues[*keyword] = control->getStringValue().value_or("");
   if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
   for (const auto& child : control->childControls()) addControl(child);
@@ -107,9 +108,9 @@ void RVSLMgr::setPdeResourcePath(const std::string& path) {
 }
 
 const RVSLMgr::ControlList* RVSLMgr::controlsOf(std::string_view keyword) const {
-  auto it = mainKeywordAndControls.find(keyword);
-  if (it == mainKeywordAndControls.end() || it->second.empty()) return nullptr;
-  return &it->second;
+  auto it = _controlLists.find(keyword);
+  if (it == _controlLists.end() || it->second->empty()) return nullptr;
+  return it->second;
 }
 
 std::shared_ptr<RVSLUI> RVSLMgr::firstControl(std::string_view keyword) const {

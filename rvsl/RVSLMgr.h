@@ -243,6 +243,16 @@ class RVSLMgr {
   // a post that reaches one of them is processed in the loop.
   std::unordered_map<std::string, platform::ObservationToken> _observations;
   std::unordered_set<std::uint64_t> _observationIds;
+  // The lists of mainKeywordAndControls by keyword, hashed: a cascade looks
+  // up a keyword's controls many times per step. The map's lists stay where
+  // they are, and none is ever removed.
+  struct KeywordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view keyword) const noexcept {
+      return std::hash<std::string_view>{}(keyword);
+    }
+  };
+  std::unordered_map<std::string, ControlList*, KeywordHash, std::equal_to<>> _controlLists;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

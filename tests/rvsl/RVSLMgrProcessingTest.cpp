@@ -311,18 +311,18 @@ TEST_F(EngineCascades, ObserversAfterTheEngineSeeATouchedKeywordAfterItsWholeCas
 }
 
 // A control whose rules name thousands of others: each is posted once, in
-// the order the rules first named it, and processed before the next.
+// the order the rules first named it (here the condition step names the upper
+// half first, then the cooperation step names all), and processed before the
+// next is posted.
 TEST_F(EngineCascades, AWideFanOutPostsEachKeywordOnceInTheOrderFirstNamed) {
   constexpr int kWidth = 3000;
   Dictionary forced, enabled;
   for (int i = 1; i <= kWidth; ++i) {
     forced[chained(i)] = Value("On");
-    enabled[chained(kWidth + 1 - i)] = Value(true);
+    if (i > kWidth / 2) enabled[chained(i)] = Value(true);
   }
   Dictionary head = popup(chained(0), {"Off", "On"});
   head["cooperation"] = dict({{"On", Value(forced)}});
-  // The condition step runs first and names them too (its dictionary is in
-  // key order all the same): the cooperation adds nothing new.
   head["condition"] = dict({{"On", Value(enabled)}});
   auto first = add(head);
   for (int i = 1; i <= kWidth; ++i) add(popup(chained(i), {"Off", "On"}));
@@ -331,10 +331,12 @@ TEST_F(EngineCascades, AWideFanOutPostsEachKeywordOnceInTheOrderFirstNamed) {
 
   choose(*first, "On");
   std::vector<std::string> expected{chained(0)};
-  for (int i = 1; i <= kWidth; ++i) {
+  auto processed = [&](int i) {
     expected.push_back(chained(i));
     expected.push_back("ValueChangFinished_" + chained(i));
-  }
+  };
+  for (int i = kWidth / 2 + 1; i <= kWidth; ++i) processed(i);
+  for (int i = 1; i <= kWidth / 2; ++i) processed(i);
   expected.push_back("ValueChangFinished_" + chained(0));
   EXPECT_TRUE(recorder.names() == expected) << recorder.names().size() << " posts";
 }
