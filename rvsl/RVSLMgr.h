@@ -193,7 +193,7 @@ class RVSLMgr {
   // A keyword whose processing has begun or whose touched keywords are being
   // posted (defined with the loop that runs it).
   struct Frame;
-  // What arriving notification of the keyword does before its processing:
+  // What an arriving notification of the keyword does before its processing:
   // the option value goes to the first control, and a keyword that is being
   // processed already is set aside. The keyword's frame, or none when there
   // is nothing to process.
