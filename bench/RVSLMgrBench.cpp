@@ -1,8 +1,11 @@
-// One user change travelling through the constraint engine with 1,000
-// registered option controls: along a chain (each control forces the next
-// one, so the change is processed 1,000 levels deep) and as a fan-out (one
-// control forces all the others). Every iteration flips the first control
-// between "Off" and "On", so every control really changes each time.
+// One user change travelling through the constraint engine: along a chain
+// (each control forces the next one, so the change is processed N levels
+// deep) and as a fan-out (one control forces all the others), for several N.
+// Every iteration flips the first control between "Off" and "On", so every
+// control really changes each time. The engine has no raw counterpart to
+// compare with, so each run also reports the time per control
+// ("per_control", in seconds): it stays roughly constant while the cost grows
+// linearly with N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,9 +25,7 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 
-constexpr int kControls = 1000;
-
-std::string keyword(int i) { return platform::format("Option%04d", i); }
+std::string keyword(int i) { return platform::format("Option%05d", i); }
 
 Dictionary popup(const std::string& mainKeyword) {
   Array choices;
@@ -74,25 +75,30 @@ struct Controls {
       }
     }
     state.counters["controls"] = static_cast<double>(list.size());
+    state.counters["per_control"] =
+        benchmark::Counter(static_cast<double>(list.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   }
 };
 
-void BM_ChangeThroughAChainOf1000(benchmark::State& state) {
+void BM_ChangeThroughAChain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   Controls controls;
-  for (int i = 0; i < kControls; ++i) {
+  for (int i = 0; i < n; ++i) {
     Dictionary d = popup(keyword(i));
-    if (i + 1 < kControls) d["cooperation"] = forcing({keyword(i + 1)});
+    if (i + 1 < n) d["cooperation"] = forcing({keyword(i + 1)});
     controls.add(d);
   }
   controls.settle();
   controls.run(state);
 }
-BENCHMARK(BM_ChangeThroughAChainOf1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeThroughAChain)->Arg(100)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_ChangeFannedOutTo1000(benchmark::State& state) {
+void BM_ChangeFannedOut(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
   Controls controls;
   std::vector<std::string> targets;
-  for (int i = 1; i < kControls; ++i) targets.push_back(keyword(i));
+  for (int i = 1; i < n; ++i) targets.push_back(keyword(i));
   Dictionary head = popup(keyword(0));
   head["cooperation"] = forcing(targets);
   controls.add(head);
@@ -100,6 +106,6 @@ void BM_ChangeFannedOutTo1000(benchmark::State& state) {
   controls.settle();
   controls.run(state);
 }
-BENCHMARK(BM_ChangeFannedOutTo1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeFannedOut)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

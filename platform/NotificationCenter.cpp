@@ -40,11 +40,15 @@ void NotificationCenter::removeObserver(ObservationToken token) {
   std::lock_guard lock(mutex_);
   // A post in progress holds its own snapshot of the list; the flag is what
   // keeps it from calling an observation removed after the snapshot was taken.
-  std::erase_if(observations_, [&](const std::shared_ptr<Observation>& o) {
-    if (o->id != token.id) return false;
-    unlink(o);
-    return true;
-  });
+  // Ids grow in the order of addition, so the list is sorted by id: an owner
+  // of many observations (the engine re-observes a keyword per control) does
+  // not walk all of them per removal.
+  auto it =
+      std::lower_bound(observations_.begin(), observations_.end(), token.id,
+                       [](const std::shared_ptr<Observation>& o, std::uint64_t id) { return o->id < id; });
+  if (it == observations_.end() || (*it)->id != token.id) return;
+  unlink(*it);
+  observations_.erase(it);
 }
 
 void NotificationCenter::removeObserver(const void* observer, const std::optional<std::string>& name,
@@ -59,8 +63,8 @@ void NotificationCenter::removeObserver(const void* observer, const std::optiona
   });
 }
 
-void NotificationCenter::post(const Notification& notification) {
-  std::vector<std::shared_ptr<Observation>> snapshot;
+NotificationCenter::Delivery NotificationCenter::beginPost(Notification notification) {
+  List snapshot;
   {
     std::lock_guard lock(mutex_);
     static const List none;
@@ -76,19 +80,45 @@ void NotificationCenter::post(const Notification& notification) {
       snapshot.push_back(o);
     }
   }
-  // The lock is not held while observers run: they may post, add or remove.
-  for (const auto& o : snapshot) {
-    bool removed;
-    {
-      std::lock_guard lock(mutex_);
-      removed = o->removed;
-    }
-    if (!removed) o->callback(notification);
+  return Delivery(*this, std::move(notification), std::move(snapshot));
+}
+
+// The lock is not held while observers run: they may post, add or remove.
+// The snapshot is the post's own; the flag is what keeps it from calling an
+// observation removed after it was taken.
+std::shared_ptr<NotificationCenter::Observation> NotificationCenter::Delivery::advance() {
+  std::lock_guard lock(center_->mutex_);
+  while (next_ < snapshot_.size() && snapshot_[next_]->removed) ++next_;
+  return next_ < snapshot_.size() ? snapshot_[next_] : nullptr;
+}
+
+ObservationToken NotificationCenter::Delivery::peek() {
+  auto o = advance();
+  return o ? ObservationToken{o->id} : ObservationToken{};
+}
+
+bool NotificationCenter::Delivery::deliverNext() {
+  auto o = advance();
+  if (!o) return false;
+  ++next_;
+  o->callback(notification_);
+  return true;
+}
+
+void NotificationCenter::Delivery::skipNext() {
+  if (advance()) ++next_;
+}
+
+void NotificationCenter::post(const Notification& notification) {
+  Delivery delivery = beginPost(notification);
+  while (delivery.deliverNext()) {
   }
 }
 
 void NotificationCenter::post(std::string name, const void* object, Dictionary userInfo) {
-  post(Notification{std::move(name), object, std::move(userInfo)});
+  Delivery delivery = beginPost(Notification{std::move(name), object, std::move(userInfo)});
+  while (delivery.deliverNext()) {
+  }
 }
 
 std::size_t NotificationCenter::observationCount() const {

@@ -33,8 +33,39 @@ struct ObservationToken {
 };
 
 class NotificationCenter {
+  struct Observation;
+  using List = std::vector<std::shared_ptr<Observation>>;
+
  public:
   using Callback = std::function<void(const Notification&)>;
+
+  // One post, delivered an observation at a time. post() is beginPost()
+  // followed by deliverNext() until it answers false. A poster that does the
+  // work of some observations itself (the constraint engine runs its own
+  // observations of a long cascade in a loop instead of nesting a call per
+  // step) looks at each next observation first and skips those it does.
+  class Delivery {
+   public:
+    const Notification& notification() const { return notification_; }
+    // The observation that deliverNext() would call (those removed since the
+    // post began are passed over); an invalid token when none is left.
+    ObservationToken peek();
+    // Calls that observation; false when none was left.
+    bool deliverNext();
+    // Passes over that observation without calling it.
+    void skipNext();
+
+   private:
+    friend class NotificationCenter;
+    Delivery(NotificationCenter& center, Notification notification, List snapshot)
+        : center_(&center), notification_(std::move(notification)), snapshot_(std::move(snapshot)) {}
+    std::shared_ptr<Observation> advance();
+
+    NotificationCenter* center_;
+    Notification notification_;
+    List snapshot_;
+    std::size_t next_ = 0;
+  };
 
   NotificationCenter() = default;
   NotificationCenter(const NotificationCenter&) = delete;
@@ -60,6 +91,9 @@ class NotificationCenter {
   // after it are not called for that notification.
   void post(const Notification& notification);
   void post(std::string name, const void* object = nullptr, Dictionary userInfo = {});
+  // The observations that the post concerns are those at this call; none is
+  // called yet.
+  Delivery beginPost(Notification notification);
 
   // Observations currently registered (for diagnostics and tests).
   std::size_t observationCount() const;
@@ -76,7 +110,6 @@ class NotificationCenter {
 
   mutable std::mutex mutex_;
   std::uint64_t nextId_ = 1;
-  using List = std::vector<std::shared_ptr<Observation>>;
   void unlink(const std::shared_ptr<Observation>& observation);
 
   // Every observation in the order it was added, and the same observations

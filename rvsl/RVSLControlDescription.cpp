@@ -52,6 +52,25 @@ RVSLChoice::MenuRole RVSLChoice::menuRole(const platform::Bundle* bundle) const 
   return separator ? MenuRole::Separator : MenuRole::None;
 }
 
+RVSLControlDescription::RVSLControlDescription(Dictionary description)
+    : description_(std::move(description)) {
+  static const std::pair<std::string_view, Kind> kinds[] = {
+      {"CheckBox", Kind::CheckBox},
+      {"PopupButton", Kind::PopupButton},
+      {"RadioButton", Kind::RadioButton},
+      {"HRadioButton", Kind::HRadioButton},
+      {"Slider", Kind::Slider},
+      {"TextField_number", Kind::TextFieldNumber},
+      {"TextField_text", Kind::TextFieldText},
+      {"SecureTextField_text", Kind::SecureTextFieldText},
+      {"DatePicker", Kind::DatePicker},
+  };
+  const std::string type = controlType();
+  for (const auto& [name, k] : kinds)
+    if (type == name) kind_ = k;
+  textEntry_ = type.starts_with("TextField") || type.starts_with("SecureTextField");
+}
+
 RVSLControlDescription RVSLControlDescription::fromValue(const Value& value) {
   if (const Dictionary* d = value.dictionaryIf()) return RVSLControlDescription(*d);
   return RVSLControlDescription();
@@ -87,28 +106,9 @@ std::optional<std::string> RVSLControlDescription::mainKeyword() const { return 
 
 std::string RVSLControlDescription::controlType() const { return textOf("control_type").value_or(""); }
 
-RVSLControlDescription::Kind RVSLControlDescription::kind() const {
-  static const std::pair<std::string_view, Kind> kinds[] = {
-      {"CheckBox", Kind::CheckBox},
-      {"PopupButton", Kind::PopupButton},
-      {"RadioButton", Kind::RadioButton},
-      {"HRadioButton", Kind::HRadioButton},
-      {"Slider", Kind::Slider},
-      {"TextField_number", Kind::TextFieldNumber},
-      {"TextField_text", Kind::TextFieldText},
-      {"SecureTextField_text", Kind::SecureTextFieldText},
-      {"DatePicker", Kind::DatePicker},
-  };
-  const std::string type = controlType();
-  for (const auto& [name, k] : kinds)
-    if (type == name) return k;
-  return Kind::None;
-}
+RVSLControlDescription::Kind RVSLControlDescription::kind() const { return kind_; }
 
-bool RVSLControlDescription::isTextEntryType() const {
-  const std::string type = controlType();
-  return type.starts_with("TextField") || type.starts_with("SecureTextField");
-}
+bool RVSLControlDescription::isTextEntryType() const { return textEntry_; }
 
 std::optional<std::string> RVSLControlDescription::usabilityProblem() const {
   const int count = getChoicesCount();

@@ -66,7 +66,7 @@ class RVSLControlDescription {
   static constexpr std::string_view kMessageKey = "message";
 
   RVSLControlDescription() = default;
-  explicit RVSLControlDescription(platform::Dictionary description) : description_(std::move(description)) {}
+  explicit RVSLControlDescription(platform::Dictionary description);
   // A value that is not a dictionary gives the empty description.
   static RVSLControlDescription fromValue(const platform::Value& value);
 
@@ -224,6 +224,10 @@ class RVSLControlDescription {
   const platform::Value* find(std::string_view key) const;
 
   platform::Dictionary description_;
+  // Read once: the engine asks for them with every value that it reads, and
+  // the description never changes after construction.
+  Kind kind_ = Kind::None;
+  bool textEntry_ = false;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

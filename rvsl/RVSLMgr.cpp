@@ -45,8 +45,13 @@ std::optional<std::string> scalarText(const Value& value) {
   return std::nullopt;
 }
 
-void addName(RVSLMgr::NotificationNames& names, const std::string& keyword) {
-  if (std::find(names.begin(), names.end(), keyword) == names.end()) names.push_back(keyword);
+void addName(RVSLMgr::NotificationNames& names, const std::string& keyword) { names.add(keyword); }
+
+// The option value that a change notification carries.
+std::optional<std::string> optionOf(const platform::Notification& notification) {
+  if (const Value* parameter = platform::dictFind(notification.userInfo, kParamaterKey))
+    return scalarText(*parameter);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -78,14 +83,23 @@ void RVSLMgr::addControl(const std::shared_ptr<RVSLUI>& control) {
   const std::optional<std::string> keyword = control->mainKeyword();
   if (!keyword || keyword->empty()) return;
   ControlList& controls = mainKeywordAndControls[*keyword];
+  _controlLists.try_emplace(*keyword, &controls);
   if (controls.empty()) _lastAcceptedValues[*keyword] = control->getStringValue().value_or("");
   if (std::find(controls.begin(), controls.end(), control) == controls.end()) controls.push_back(control);
   for (const auto& child : control->childControls()) addControl(child);
 
   auto& center = platform::NotificationCenter::defaultCenter();
-  center.removeObserver(this, *keyword);
-  center.addObserver(this, *keyword, nullptr,
-                     [this](const platform::Notification& n) { validateMainKeyword(n); });
+  // One observation per keyword, the latest registration's.
+  if (auto previous = _observations.find(*keyword); previous != _observations.end())
+    center.removeObserver(previous->second);
+  const platform::ObservationToken token = center.addObserver(
+      this, *keyword, nullptr, [this](const platform::Notification& n) { validateMainKeyword(n); });
+  auto [observation, added] = _observations.try_emplace(*keyword, token);
+  if (!added) {
+    _observationIds.erase(observation->second.id);
+    observation->second = token;
+  }
+  _observationIds.insert(token.id);
 }
 
 void RVSLMgr::setPdeResourcePath(const std::string& path) {
@@ -94,9 +108,9 @@ void RVSLMgr::setPdeResourcePath(const std::string& path) {
 }
 
 const RVSLMgr::ControlList* RVSLMgr::controlsOf(std::string_view keyword) const {
-  auto it = mainKeywordAndControls.find(keyword);
-  if (it == mainKeywordAndControls.end() || it->second.empty()) return nullptr;
-  return &it->second;
+  auto it = _controlLists.find(keyword);
+  if (it == _controlLists.end() || it->second->empty()) return nullptr;
+  return it->second;
 }
 
 std::shared_ptr<RVSLUI> RVSLMgr::firstControl(std::string_view keyword) const {
@@ -203,17 +217,40 @@ void RVSLMgr::setSettings(const Dictionary& settings) {
 
 // ---- Change processing ----
 
+// A keyword's processing runs in stages: the checks and rules, then the
+// posts of the keywords they touched (each processed to its end before the
+// next is posted), then the "ValueChangFinished_" notification and the
+// circle guard's re-check. A keyword that a post reaches through this
+// engine's observation is processed as a new frame on top of the stack
+// instead of in a nested call, so the depth of a chain costs heap, not stack.
+struct RVSLMgr::Frame {
+  enum class Stage { Checks, Posts, Finish };
+  // None: only posts the touched keywords (the repair of a before-change
+  // question).
+  std::optional<std::string> keyword;
+  Stage stage = Stage::Checks;
+  NotificationNames touched;
+  // The touched keywords whose post has begun, and the post in progress.
+  std::size_t posted = 0;
+  std::optional<platform::NotificationCenter::Delivery> delivery;
+  bool accepted = false;
+  // The keyword is in _keywordsInProcess on this frame's behalf.
+  bool inProcess = false;
+};
+
 void RVSLMgr::validateMainKeyword(const platform::Notification& notification) {
-  std::optional<std::string> option;
-  if (const Value* parameter = platform::dictFind(notification.userInfo, kParamaterKey))
-    option = scalarText(*parameter);
-  _validateMainKeyword(notification.name, option);
+  _validateMainKeyword(notification.name, optionOf(notification));
 }
 
 void RVSLMgr::_validateMainKeyword(const std::string& keyword,
                                    const std::optional<std::string>& optionKeyword) {
+  if (std::optional<Frame> frame = enterKeyword(keyword, optionKeyword)) runCascade(std::move(*frame));
+}
+
+std::optional<RVSLMgr::Frame> RVSLMgr::enterKeyword(const std::string& keyword,
+                                                    const std::optional<std::string>& optionKeyword) {
   auto first = firstControl(keyword);
-  if (!first) return;
+  if (!first) return std::nullopt;
   if (optionKeyword) first->setStringValue(optionKeyword);
 
   if (_keywordsInProcess.contains(keyword)) {
@@ -221,65 +258,135 @@ void RVSLMgr::_validateMainKeyword(const std::string& keyword,
         "### ## _validateMainKeyword: %@ came back while it is being processed (its rules lead in a circle)",
         keyword));
     _returnedKeywords.insert(keyword);
-    return;
+    return std::nullopt;
   }
+  ++_processingDepth;
+  Frame frame;
+  frame.keyword = keyword;
+  return frame;
+}
 
-  struct Depth {
-    RVSLMgr& mgr;
-    explicit Depth(RVSLMgr& m) : mgr(m) { ++mgr._processingDepth; }
-    ~Depth() {
-      if (--mgr._processingDepth == 0) {
-        mgr._returnedKeywords.clear();
-        mgr._recheckedValues.clear();
-      }
-    }
-  } depth(*this);
-
-  _processMainKeyword(keyword);
-  // A keyword that came back changed has a value no check has seen: check it
-  // now, once per value in this cascade, so that a circle of values ends.
-  while (_returnedKeywords.erase(keyword)) {
-    auto control = firstControl(keyword);
-    const std::optional<std::string> value = control->getStringValue();
-    if (!value || value == control->getOldValue()) break;
-    if (!_recheckedValues.emplace(keyword, *value).second) break;
-    _processMainKeyword(keyword);
+void RVSLMgr::leaveKeyword() {
+  if (--_processingDepth == 0) {
+    _returnedKeywords.clear();
+    _recheckedValues.clear();
   }
 }
 
-void RVSLMgr::_processMainKeyword(const std::string& keyword) {
-  bool accepted = false;
-  {
-    struct InProcess {
-      RVSLMgr& mgr;
-      const std::string& keyword;
-      InProcess(RVSLMgr& m, const std::string& k) : mgr(m), keyword(k) { mgr._keywordsInProcess.insert(k); }
-      ~InProcess() { mgr._keywordsInProcess.erase(keyword); }
-    } inProcess(*this, keyword);
-
-    NotificationNames touched;
-    if (!validateUnrestorableConflict(keyword, touched)) {
-      conditionSetting(keyword, touched);
-    } else {
-      accepted = validateAfterChange(keyword, touched);
-      conditionSetting(keyword, touched);
-      if (accepted) {
-        hideSetting(keyword, touched);
-        cooperate(keyword, touched);
-        updateOldValue(keyword);
+void RVSLMgr::runCascade(Frame bottom) {
+  std::vector<Frame> frames;
+  frames.push_back(std::move(bottom));
+  // An exception (from an observer or an alert) leaves the frames as the
+  // nested calls' unwinding used to: no keyword stays in process, and the
+  // circle guard's state is dropped once no processing is left.
+  struct Unwind {
+    RVSLMgr& mgr;
+    std::vector<Frame>& frames;
+    ~Unwind() {
+      for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        if (frame->inProcess) mgr._keywordsInProcess.erase(*frame->keyword);
+        if (frame->keyword) mgr.leaveKeyword();
       }
     }
-    postNotificationNames(touched);
+  } unwind{*this, frames};
+
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    switch (frame.stage) {
+      case Frame::Stage::Checks:
+        processChecks(frame);
+        frame.stage = Frame::Stage::Posts;
+        break;
+      case Frame::Stage::Posts:
+        if (std::optional<Frame> next = postTouchedKeywords(frame))
+          frames.push_back(std::move(*next));  // `frame` is not used again before it is taken back up
+        else
+          frame.stage = Frame::Stage::Finish;
+        break;
+      case Frame::Stage::Finish: {
+        if (!frame.keyword) {
+          frames.pop_back();
+          break;
+        }
+        const std::string keyword = *frame.keyword;
+        _keywordsInProcess.erase(keyword);
+        frame.inProcess = false;
+        if (frame.accepted)
+          platform::NotificationCenter::defaultCenter().post(
+              std::string(kValueChangFinishedPrefix) + keyword, nullptr,
+              Dictionary{{kIsCollectiveChangeKey, Value(platform::boolText(_isCollectiveChange))}});
+        // A keyword that came back changed has a value no check has seen:
+        // check it now, once per value in this cascade, so that a circle of
+        // values ends.
+        if (_returnedKeywords.erase(keyword)) {
+          auto control = firstControl(keyword);
+          const std::optional<std::string> value = control ? control->getStringValue() : std::nullopt;
+          if (value && value != control->getOldValue() && _recheckedValues.emplace(keyword, *value).second) {
+            frame.stage = Frame::Stage::Checks;
+            break;
+          }
+        }
+        frames.pop_back();
+        leaveKeyword();
+        break;
+      }
+    }
   }
-  if (accepted)
-    platform::NotificationCenter::defaultCenter().post(
-        std::string(kValueChangFinishedPrefix) + keyword, nullptr,
-        Dictionary{{kIsCollectiveChangeKey, Value(platform::boolText(_isCollectiveChange))}});
+}
+
+void RVSLMgr::processChecks(Frame& frame) {
+  const std::string& keyword = *frame.keyword;
+  _keywordsInProcess.insert(keyword);
+  frame.inProcess = true;
+  frame.touched = NotificationNames();
+  frame.posted = 0;
+  frame.accepted = false;
+
+  NotificationNames& touched = frame.touched;
+  if (!validateUnrestorableConflict(keyword, touched)) {
+    conditionSetting(keyword, touched);
+  } else {
+    frame.accepted = validateAfterChange(keyword, touched);
+    conditionSetting(keyword, touched);
+    if (frame.accepted) {
+      hideSetting(keyword, touched);
+      cooperate(keyword, touched);
+      updateOldValue(keyword);
+    }
+  }
+}
+
+std::optional<RVSLMgr::Frame> RVSLMgr::postTouchedKeywords(Frame& frame) {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (;;) {
+    if (!frame.delivery) {
+      if (frame.posted == frame.touched.size()) return std::nullopt;
+      frame.delivery.emplace(
+          center.beginPost(platform::Notification{frame.touched[frame.posted++], nullptr, {}}));
+    }
+    platform::NotificationCenter::Delivery& delivery = *frame.delivery;
+    const platform::ObservationToken next = delivery.peek();
+    if (!next.isValid()) {
+      frame.delivery.reset();
+      continue;
+    }
+    if (!_observationIds.contains(next.id)) {
+      delivery.deliverNext();
+      continue;
+    }
+    // What validateMainKeyword would do, without the nested call.
+    delivery.skipNext();
+    const platform::Notification& notification = delivery.notification();
+    if (std::optional<Frame> entered = enterKeyword(notification.name, optionOf(notification)))
+      return entered;
+  }
 }
 
 void RVSLMgr::postNotificationNames(const NotificationNames& notificationNames) {
-  auto& center = platform::NotificationCenter::defaultCenter();
-  for (const auto& name : notificationNames) center.post(name);
+  Frame frame;
+  frame.stage = Frame::Stage::Posts;
+  frame.touched = notificationNames;
+  runCascade(std::move(frame));
 }
 
 RVSLMgr::CheckStart RVSLMgr::beginCheck(const std::string& keyword, ChangeUnderCheck& change) const {
@@ -480,14 +587,14 @@ bool RVSLMgr::validateBeforeChange(const std::string& keyword, const std::string
   return true;
 }
 
-std::optional<RVSLMgr::NotificationNames> RVSLMgr::setStringValueWithRestoreConfliction(
+std::optional<std::vector<std::string>> RVSLMgr::setStringValueWithRestoreConfliction(
     const std::string& keyword, const std::string& value) {
   const std::optional<RVSLConflictInfo> info = conflictInfo(keyword, value);
   NotificationNames touched;
   if (info) applyRestore(*info, touched);
   setStringValue(keyword, value);
   if (!info) return std::nullopt;
-  return touched;
+  return std::move(touched).takeNames();
 }
 
 // ---- Matching ----

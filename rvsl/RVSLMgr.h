@@ -20,6 +20,13 @@
 // the outer processing has ended the keyword is checked again only if its
 // value is still not the accepted one (and only once per value in one
 // cascade). Rules without a circle never meet this guard.
+//
+// The keywords that a step touched are posted one after the other, and each
+// is processed to its end before the next is posted. The engine does that
+// processing for its own observations in a loop over a stack of keywords in
+// progress, not by nesting a call per keyword: a chain of rules as long as a
+// description set can make runs in constant stack depth, in the same order
+// of posts, alerts and "ValueChangFinished_" notifications.
 
 #include <cstdint>
 #include <ctime>
@@ -30,6 +37,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,6 +47,7 @@
 #include "platform/Value.h"
 #include "rvsl/RVSLConflictInfo.h"
 #include "rvsl/RVSLPrompt.h"
+#include "rvsl/RVSLTouchedKeywords.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
@@ -54,7 +64,7 @@ class RVSLMgr {
   using ControlList = std::vector<std::shared_ptr<RVSLUI>>;
   using ControlsDictionary = std::map<std::string, ControlList, std::less<>>;
   // The keywords touched by a step, in the order they were first added.
-  using NotificationNames = std::vector<std::string>;
+  using NotificationNames = RVSLTouchedKeywords;
 
   RVSLMgr();
   ~RVSLMgr();
@@ -118,8 +128,8 @@ class RVSLMgr {
                             const std::optional<std::string>& name);
   // Repairs a conflict of the value without asking, then sets the value; the
   // touched keywords are answered, not posted (none: there was no conflict).
-  std::optional<NotificationNames> setStringValueWithRestoreConfliction(const std::string& keyword,
-                                                                        const std::string& value);
+  std::optional<std::vector<std::string>> setStringValueWithRestoreConfliction(const std::string& keyword,
+                                                                               const std::string& value);
 
   // The steps (true: accepted).
   bool validateUnrestorableConflict(const std::string& keyword, NotificationNames& notificationNames);
@@ -180,7 +190,23 @@ class RVSLMgr {
   std::optional<platform::Dictionary> ruleEntryForCurrentValue(const std::string& keyword,
                                                                const platform::Dictionary* (RVSLUI::*rules)()
                                                                    const);
-  void _processMainKeyword(const std::string& keyword);
+  // A keyword whose processing has begun or whose touched keywords are being
+  // posted (defined with the loop that runs it).
+  struct Frame;
+  // What an arriving notification of the keyword does before its processing:
+  // the option value goes to the first control, and a keyword that is being
+  // processed already is set aside. The keyword's frame, or none when there
+  // is nothing to process.
+  std::optional<Frame> enterKeyword(const std::string& keyword,
+                                    const std::optional<std::string>& optionKeyword);
+  void leaveKeyword();
+  // Runs the frame, and every frame that the posts of its touched keywords
+  // begin, to their end.
+  void runCascade(Frame frame);
+  void processChecks(Frame& frame);
+  // Posts the frame's touched keywords until one of them begins a frame of
+  // this engine (answered) or all have been delivered (none).
+  std::optional<Frame> postTouchedKeywords(Frame& frame);
   // The values of a "Yes": restore values, touched keywords, cooperation.
   void applyRestore(const RVSLConflictInfo& info, NotificationNames& notificationNames);
   void postNotificationNames(const NotificationNames& notificationNames);
@@ -213,6 +239,20 @@ class RVSLMgr {
   std::set<std::string, std::less<>> _returnedKeywords;
   std::set<std::pair<std::string, std::string>> _recheckedValues;
   int _processingDepth = 0;
+  // This engine's observation of each keyword, and the same as a set of ids:
+  // a post that reaches one of them is processed in the loop.
+  std::unordered_map<std::string, platform::ObservationToken> _observations;
+  std::unordered_set<std::uint64_t> _observationIds;
+  // The lists of mainKeywordAndControls by keyword, hashed: a cascade looks
+  // up a keyword's controls many times per step. The map's lists stay where
+  // they are, and none is ever removed.
+  struct KeywordHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view keyword) const noexcept {
+      return std::hash<std::string_view>{}(keyword);
+    }
+  };
+  std::unordered_map<std::string, ControlList*, KeywordHash, std::equal_to<>> _controlLists;
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -154,6 +154,36 @@ TEST_F(NotificationCenterTest, RemovalInsideANestedPostAlsoStopsTheOuterDelivery
   EXPECT_TRUE(log.empty());
 }
 
+// A poster that does one observation's work itself: it peeks, skips that
+// one, and resumes the same post later, after other posts have run in
+// between. The observations after it still come in order, removals made
+// meanwhile still count, and observations added meanwhile wait for the next
+// post.
+TEST_F(NotificationCenterTest, ADeliveryResumesWhereItWasLeftAfterPostsInBetween) {
+  observe(nullptr, "x", nullptr, "x1");
+  const ObservationToken done = observe(nullptr, "x", nullptr, "done-by-poster");
+  const ObservationToken removed = observe(nullptr, "x", nullptr, "removed-meanwhile");
+  observe(nullptr, std::nullopt, nullptr, "all");
+  observe(nullptr, "y", nullptr, "y1");
+
+  NotificationCenter::Delivery delivery = center.beginPost(Notification{"x", nullptr, {{"k", Value("v")}}});
+  EXPECT_EQ(delivery.notification().name, "x");
+  EXPECT_TRUE(log.empty());
+  ASSERT_TRUE(delivery.deliverNext());
+  EXPECT_EQ(delivery.peek(), done);
+  EXPECT_EQ(delivery.peek(), done);  // peeking calls nothing
+  delivery.skipNext();
+  log.push_back("poster");
+  center.post("y");
+  center.removeObserver(removed);
+  observe(nullptr, "x", nullptr, "added-meanwhile");
+  while (delivery.deliverNext()) {
+  }
+  EXPECT_FALSE(delivery.peek().isValid());
+  EXPECT_FALSE(delivery.deliverNext());
+  EXPECT_EQ(log, (std::vector<std::string>{"x1", "poster", "all", "y1", "all"}));
+}
+
 TEST(NotificationCenterDefault, IsOneProcessWideCentre) {
   NotificationCenter& center = NotificationCenter::defaultCenter();
   EXPECT_EQ(&center, &NotificationCenter::defaultCenter());

@@ -1,10 +1,11 @@
 // How a change travels: enabling, logical-sum enabling, hiding and forced
-// values, the order in which touched keywords are processed, and rules that
-// lead in a circle.
+// values, the order in which touched keywords are processed, rules that lead
+// in a circle, and cascades as long and as wide as a description set makes.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/Format.h"
 #include "platform/Log.h"
 #include "rvsl/RVSLMgrFixture.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using EngineRules = RVSLMgrTest;
 using EngineCircles = RVSLMgrTest;
+using EngineCascades = RVSLMgrTest;
 
 TEST_F(EngineRules, ConditionsFollowTheGoverningControl) {
   Dictionary mode = popup("Mode", {"Off", "On"});
@@ -219,6 +221,124 @@ TEST_F(EngineCircles, ValuesThatKeepChangingRoundACircleEnd) {
   EXPECT_THAT(log.lines(), SizeIs(::testing::Le(4u)));
   EXPECT_THAT(log.lines(), Each(::testing::HasSubstr("A came back")));
   EXPECT_FALSE(mgr.isCollectiveChange());
+}
+
+std::string chained(int i) { return platform::format("Chained%05d", i); }
+
+// A chain as deep as a description set can make: each control's rule touches
+// the next one, so one change is processed 10,000 keywords deep. Processed
+// keyword by keyword through nested calls, that depth overflows the stack
+// (the more so under AddressSanitizer); it has to run to its end in the
+// order of the short chains. The links either change the next one's value
+// (each is accepted and announced as finished) or only enable it (each is
+// unchanged, so refused, yet its condition step still runs and touches the
+// next).
+class EngineDeepChains : public RVSLMgrTest {
+ protected:
+  static constexpr int kDepth = 10000;
+
+  void runChain(bool changesValues) {
+    const char* rule = changesValues ? "cooperation" : "condition";
+    RVSLMgr engine;
+    std::vector<std::shared_ptr<RVSLUI>> controls;
+    for (int i = 0; i < kDepth; ++i) {
+      Dictionary d = popup(chained(i), {"Off", "On"});
+      if (i + 1 < kDepth)
+        d[rule] = changesValues ? dict({{"On", dict({{chained(i + 1), Value("On")}})}})
+                                : dict({{"On", dict({{chained(i + 1), Value(true)}})}});
+      auto control = build(d);
+      if (!changesValues && i > 0) {
+        control->setStringValue("On");
+        control->setEnabled(false, chained(i - 1));
+      }
+      engine.addControl(control);
+      controls.push_back(control);
+    }
+    for (const auto& [keyword, list] : engine.getControlsDictionary()) engine.updateOldValue(keyword);
+    recorder.clear();
+
+    choose(*controls.front(), "On");
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kDepth; ++i) expected.push_back(chained(i));
+    if (changesValues)
+      for (int i = kDepth - 1; i >= 0; --i) expected.push_back("ValueChangFinished_" + chained(i));
+    else
+      expected.push_back("ValueChangFinished_" + chained(0));
+    EXPECT_TRUE(recorder.names() == expected) << recorder.names().size() << " posts";
+    EXPECT_EQ(controls.back()->getValue(), "On");
+    EXPECT_TRUE(controls.back()->isEnabled());
+    EXPECT_EQ(controls.back()->getOldValue(), "On");
+    EXPECT_THAT(alerts(), IsEmpty());
+  }
+};
+
+TEST_F(EngineDeepChains, ForcedValuesTenThousandDeepRunToTheEndInOrder) { runChain(true); }
+
+TEST_F(EngineDeepChains, EnablingTenThousandDeepRunsToTheEndInOrder) { runChain(false); }
+
+// An observer that the panel adds after the engine sees a touched keyword
+// only once that keyword's whole processing, its own cascade included, has
+// ended; a keyword posted again by a change outside the engine's posts
+// (here: by that observer) is processed at once, as a nested change.
+TEST_F(EngineCascades, ObserversAfterTheEngineSeeATouchedKeywordAfterItsWholeCascade) {
+  Dictionary a = popup("A", {"Off", "On"});
+  a["cooperation"] = dict({{"On", dict({{"B", Value("On")}, {"C", Value("On")}})}});
+  Dictionary b = popup("B", {"Off", "On"});
+  b["cooperation"] = dict({{"On", dict({{"D", Value("On")}})}});
+  auto first = add(a);
+  add(b);
+  add(popup("C", {"Off", "On"}));
+  add(popup("D", {"Off", "On"}));
+  auto extra = add(popup("E", {"Off", "On"}));
+  settle();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::vector<std::string> seen;
+  const auto token = center.addObserver(&seen, "B", nullptr, [&](const platform::Notification& n) {
+    seen.push_back(n.name + " after " + recorder.names().back());
+    extra->setStringValue("On");
+    center.post("E");
+  });
+  recorder.clear();
+
+  choose(*first, "On");
+  center.removeObserver(token);
+  EXPECT_THAT(seen, ElementsAre("B after ValueChangFinished_B"));
+  EXPECT_THAT(recorder.names(),
+              ElementsAre("A", "B", "D", "ValueChangFinished_D", "ValueChangFinished_B", "E",
+                          "ValueChangFinished_E", "C", "ValueChangFinished_C", "ValueChangFinished_A"));
+  EXPECT_EQ(extra->getOldValue(), "On");
+}
+
+// A control whose rules name thousands of others: each is posted once, in
+// the order the rules first named it (here the condition step names the upper
+// half first, then the cooperation step names all), and processed before the
+// next is posted.
+TEST_F(EngineCascades, AWideFanOutPostsEachKeywordOnceInTheOrderFirstNamed) {
+  constexpr int kWidth = 3000;
+  Dictionary forced, enabled;
+  for (int i = 1; i <= kWidth; ++i) {
+    forced[chained(i)] = Value("On");
+    if (i > kWidth / 2) enabled[chained(i)] = Value(true);
+  }
+  Dictionary head = popup(chained(0), {"Off", "On"});
+  head["cooperation"] = dict({{"On", Value(forced)}});
+  head["condition"] = dict({{"On", Value(enabled)}});
+  auto first = add(head);
+  for (int i = 1; i <= kWidth; ++i) add(popup(chained(i), {"Off", "On"}));
+  settle();
+  recorder.clear();
+
+  choose(*first, "On");
+  std::vector<std::string> expected{chained(0)};
+  auto processed = [&](int i) {
+    expected.push_back(chained(i));
+    expected.push_back("ValueChangFinished_" + chained(i));
+  };
+  for (int i = kWidth / 2 + 1; i <= kWidth; ++i) processed(i);
+  for (int i = 1; i <= kWidth / 2; ++i) processed(i);
+  expected.push_back("ValueChangFinished_" + chained(0));
+  EXPECT_TRUE(recorder.names() == expected) << recorder.names().size() << " posts";
 }
 
 }  // namespace
