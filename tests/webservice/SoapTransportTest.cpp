@@ -127,6 +127,24 @@ TEST(SoapTransport, EveryOperationOfTheTableSendsItsEnvelopeAndReadsItsReply) {
   EXPECT_EQ(PrintServiceOperationTable::named("getNothing"), nullptr);
 }
 
+TEST(SoapTransport, CallsOneAfterAnotherKeepTheirConnectionOpenBetweenThem) {
+  // Each call has a binding of its own, as the list builders make them.
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(askForStackers(*bindingFor(server))->bodyParts.size(), 1u);
+  EXPECT_EQ(server.answerConnections(), (std::vector<int>{1, 1, 1}));
+
+  // A server that closes after its answer gets a new connection each time.
+  FakePrintServer closing({"--size", "10"});
+  ASSERT_TRUE(closing.running());
+  for (int i = 0; i < 2; ++i) {
+    auto response = askForStackers(*bindingFor(closing));
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, "PrintServiceResponseXML");
+  }
+  EXPECT_EQ(closing.answerConnections(), (std::vector<int>{1, 2}));
+}
+
 TEST(SoapTransport, CookiesOfAReplyGoFirstOnTheNextRequest) {
   FakePrintServer server({"--fixtures", kProductReplies, "--cookie", "session=ab12; Path=/", "--cookie",
                           "tracking=x; Domain=elsewhere.example", "--cookie", "lang=ja"});
@@ -234,7 +252,9 @@ TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {
     FakePrintServer server(c.switches);
     ASSERT_TRUE(server.running());
     auto binding = bindingFor(server);
-    binding->defaultTimeout = 0.5;
+    // Short only where the timeout is the point: reading nine megabytes on a
+    // busy machine may take longer than that.
+    binding->defaultTimeout = c.code == platform::kHttpErrorTimedOut ? 0.5 : 30;
     platform::LogCapture log;
     auto response = askForStackers(*binding);
     ASSERT_TRUE(response->error);

@@ -52,7 +52,8 @@ constexpr const char* kUsage =
     "  --auth USER:PASSWORD ask for Basic authentication with these credentials\n"
     "  --auth-always        answer every request with an authentication challenge\n"
     "  --log FILE           append each request (head and body, then a line\n"
-    "                       \"=====\") and each answer's status line to FILE\n"
+    "                       \"=====\") and a line \"answer on connection N: <status\n"
+    "                       line>\" per answer to FILE (N counts connections from 1)\n"
     "  --lifetime SECONDS   end after this long (default 300)\n"
     "  --watch-stdin        end when standard input reaches its end\n"
     "  --help               show this text\n";
@@ -165,6 +166,7 @@ bool safeName(const std::string& name) {
 
 struct Connection {
   int fd = -1;
+  int number = 0;  // in the order of acceptance, from 1
   std::string in;
   std::string out;
   std::size_t written = 0;
@@ -271,6 +273,7 @@ class Server {
     }
     connections_[fd] = Connection{};
     connections_[fd].fd = fd;
+    connections_[fd].number = ++accepted_;
   }
 
   void close(Connection& c) {
@@ -393,7 +396,8 @@ class Server {
         }
       }
     }
-    log("answer " + reply.substr(0, reply.find("\r\n")) + "\n");
+    log("answer on connection " + std::to_string(c.number) + ": " + reply.substr(0, reply.find("\r\n")) +
+        "\n");
     c.closeAfterWrite = close;
     if (options_.delay > 0) {
       c.pending = std::move(reply);
@@ -414,6 +418,7 @@ class Server {
   Options options_;
   int listener_ = -1;
   int port_ = 0;
+  int accepted_ = 0;
   std::map<int, Connection> connections_;
 };
 
