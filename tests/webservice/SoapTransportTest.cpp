@@ -269,6 +269,46 @@ TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {
   }
 }
 
+TEST(SoapTransport, AnErrorStatusIsNamedInTheFailure) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::string domain;  // empty: no failure
+    std::string named;
+  } cases[] = {
+      {{"--empty", "--status", "503"}, platform::kHttpConnectionErrorDomain, "HTTP 503"},
+      {{"--empty", "--status", "404"}, platform::kHttpConnectionErrorDomain, "HTTP 404"},
+      {{"--garbage", "--status", "502"}, "PrintServiceResponseXML", "HTTP 502"},
+      {{"--empty", "--status", "204"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.switches[0] + " " + c.switches[2]);
+    FakePrintServer server(c.switches);
+    ASSERT_TRUE(server.running());
+    platform::LogCapture log;
+    auto response = askForStackers(*bindingFor(server));
+    EXPECT_TRUE(response->bodyParts.empty());
+    if (c.domain.empty()) {
+      EXPECT_FALSE(response->error);
+      continue;
+    }
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, c.domain);
+    EXPECT_NE(response->error->description().find(c.named), std::string::npos)
+        << response->error->description();
+    if (c.domain == platform::kHttpConnectionErrorDomain) {
+      EXPECT_EQ(log.lines(),
+                std::vector<std::string>{"### ResponseError:\n" + response->error->description()});
+    }
+
+    // What a list builder's caller is told.
+    WebServiceClient client;
+    client.setPort(server.port());
+    EXPECT_EQ(client.getStackerInfoList("127.0.0.1"), platform::Array{});
+    ASSERT_TRUE(client.lastFailure());
+    EXPECT_NE(client.lastFailure()->find(c.named), std::string::npos) << *client.lastFailure();
+  }
+}
+
 TEST(SoapTransport, ADeclaredLengthBeyondTheLimitFailsBeforeReading) {
   FakePrintServer server({"--fixtures", kProductReplies});
   ASSERT_TRUE(server.running());

@@ -47,6 +47,8 @@ constexpr const char* kUsage =
     "  --garbage-http       answer with bytes that are not HTTP, then close\n"
     "  --empty              answer with an empty body\n"
     "  --size N             answer with N bytes of body, no length given, then close\n"
+    "  --status N           answer with HTTP status N instead of 200 (with --reply,\n"
+    "                       --garbage, --empty or --fixtures)\n"
     "  --delay SECONDS      wait this long before each answer\n"
     "  --cookie TEXT        add \"Set-Cookie: TEXT\" to each answer (repeatable)\n"
     "  --auth USER:PASSWORD ask for Basic authentication with these credentials\n"
@@ -71,6 +73,7 @@ struct Options {
   std::string fixtures;
   std::string replyFile;
   std::size_t size = 0;
+  int status = 200;
   double delay = 0;
   std::vector<std::string> cookies;
   std::optional<std::string> auth;
@@ -124,6 +127,27 @@ std::string soapFault(const std::string& message) {
          message +
          "\n   at KZ.PrintService.Dispatch()\n   at KZ.PrintService.Serve()</faultstring>"
          "<detail/></soap:Fault></soap:Body></soap:Envelope>";
+}
+
+const char* reasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
+  }
 }
 
 std::string response(int status, const std::string& reason, const std::string& body, const Options& options,
@@ -364,20 +388,22 @@ class Server {
     } else {
       switch (options_.mode) {
         case Mode::Reply:
-          reply = response(200, "OK", readFile(options_.replyFile).value_or(""), options_);
+          reply = response(options_.status, reasonPhrase(options_.status),
+                           readFile(options_.replyFile).value_or(""), options_);
           break;
         case Mode::Fault:
           reply = response(500, "Internal Server Error", soapFault("ServerBusy"), options_);
           break;
         case Mode::Garbage:
-          reply = response(200, "OK", "this is not XML <<< & >>>", options_);
+          reply =
+              response(options_.status, reasonPhrase(options_.status), "this is not XML <<< & >>>", options_);
           break;
         case Mode::GarbageHttp:
           reply = "\x01\x02 definitely not HTTP\r\n\r\n";
           close = true;
           break;
         case Mode::Empty:
-          reply = response(200, "OK", "", options_);
+          reply = response(options_.status, reasonPhrase(options_.status), "", options_);
           break;
         case Mode::Size:
           reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" +
@@ -390,7 +416,7 @@ class Server {
           if (operation == "GetJobResourceList") name += "-" + elementText(body, "type");
           std::optional<std::string> file;
           if (safeName(name)) file = readFile(options_.fixtures + "/" + name + ".xml");
-          reply = file ? response(200, "OK", *file, options_)
+          reply = file ? response(options_.status, reasonPhrase(options_.status), *file, options_)
                        : response(500, "Internal Server Error", soapFault("no reply for " + name), options_);
           break;
         }
@@ -477,6 +503,10 @@ int main(int argc, char** argv) {
       if (!number(&n) || n > 1e9) return usageError("--size needs a byte count");
       options.size = static_cast<std::size_t>(n);
       options.mode = Mode::Size;
+    } else if (arg == "--status") {
+      if (!number(&n) || n < 200 || n > 599)
+        return usageError("--status needs an HTTP status from 200 to 599");
+      options.status = static_cast<int>(n);
     } else if (arg == "--delay") {
       if (!number(&options.delay)) return usageError("--delay needs seconds");
     } else if (arg == "--cookie") {

@@ -23,6 +23,7 @@ void PrintServiceSoapOperation::main() {
 
 void PrintServiceSoapOperation::connectionDidReceiveResponse(platform::HttpConnection&,
                                                              const platform::HttpResponse& httpResponse) {
+  _httpStatusCode = httpResponse.statusCode;
   if (!binding->address) return;
   auto received =
       platform::HttpCookie::cookiesWithResponseHeaderFields(httpResponse.headerFields, *binding->address);
@@ -59,6 +60,14 @@ void PrintServiceSoapOperation::failWithError(const platform::Error& error) {
 
 void PrintServiceSoapOperation::connectionDidFinishLoading(platform::HttpConnection&) {
   if (isFinished()) return;
+  // Without a body the status is all the server said; an error status must
+  // not pass for an empty answer.
+  if (responseData.empty() && _isErrorStatus()) {
+    failWithError(platform::Error(platform::kHttpConnectionErrorDomain, platform::kHttpErrorBadServerResponse,
+                                  platform::format("HTTP %d", static_cast<int>(_httpStatusCode)),
+                                  "the reply has no body"));
+    return;
+  }
   parseResponseData();
   complete();
 }
@@ -68,8 +77,9 @@ void PrintServiceSoapOperation::parseResponseData() {
   if (responseData.empty()) return;
   auto document = SoapXmlDocument::parse(responseData);
   if (!document) {
-    response->error =
-        platform::Error(kPrintServiceResponseXMLErrorDomain, 1, "Errors while parsing returned XML");
+    response->error = platform::Error(
+        kPrintServiceResponseXMLErrorDomain, 1, "Errors while parsing returned XML",
+        _isErrorStatus() ? platform::format("HTTP %d", static_cast<int>(_httpStatusCode)) : std::string());
     return;
   }
   const std::string_view answer = _description.responseElement;
