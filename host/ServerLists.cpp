@@ -1,6 +1,7 @@
 #include "host/ServerLists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -51,6 +52,28 @@ bool readLists(const ServerOptions& options, std::map<std::string, platform::Arr
 std::optional<ServerAddress> parseServerAddress(const std::string& text, std::string* error) {
   ServerAddress address;
   std::string_view rest = text;
+  // Users paste the address from a browser: "http://HOST[:PORT]" names the
+  // same endpoint; anything more in the URL would name another one.
+  if (std::size_t scheme = rest.find("://"); scheme != std::string_view::npos) {
+    std::string name(rest.substr(0, scheme));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name != "http") {
+      *error = "the print server speaks plain HTTP only (http://HOST[:PORT]), not \"" + text + "\"";
+      return std::nullopt;
+    }
+    rest.remove_prefix(scheme + 3);
+    if (rest.ends_with('/')) rest.remove_suffix(1);
+    if (rest.find_first_of("/?#@") != std::string_view::npos) {
+      *error = "give the print server as http://HOST[:PORT], without a path, query or user: \"" + text + "\"";
+      return std::nullopt;
+    }
+    if (!rest.starts_with('[') && std::count(rest.begin(), rest.end(), ':') > 1) {
+      *error = "an IPv6 address in a URL goes in square brackets: \"" + text + "\"";
+      return std::nullopt;
+    }
+  }
+  const std::string whole(rest);
   if (rest.starts_with('[')) {
     std::size_t close = rest.find(']');
     if (close == std::string_view::npos) {
@@ -69,14 +92,14 @@ std::optional<ServerAddress> parseServerAddress(const std::string& text, std::st
     address.host = std::string(rest.substr(0, colon));
     rest.remove_prefix(colon + 1);
   } else {
-    address.host = text;  // a host name, an IPv4 address or a bare IPv6 address
+    address.host = whole;  // a host name, an IPv4 address or a bare IPv6 address
     rest = {};
   }
   if (address.host.empty() || address.host == "[]") {
     *error = "no host in \"" + text + "\"";
     return std::nullopt;
   }
-  if (!rest.empty() || text.ends_with(':')) {
+  if (!rest.empty() || whole.ends_with(':')) {
     auto port = portNumber(rest);
     if (!port) {
       *error = "not a port: \"" + std::string(rest) + "\"";
