@@ -52,7 +52,8 @@ void PrintServiceSoapOperation::failWithError(const platform::Error& error) {
   if (isFinished()) return;
   if (urlConnection) urlConnection->cancel();
   if (binding->logXMLInOut)
-    platform::systemLog(platform::format("### ResponseError:\n%@", error.description()));
+    platform::systemLog(
+        platform::format("### ResponseError:\n%@", platform::escapeForLog(error.description())));
   if (!response) response = std::make_shared<PrintServiceSoapResponse>();
   response->error = error;
   complete();
