@@ -1,6 +1,7 @@
 #include "host/ServerLists.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -10,6 +11,7 @@
 #include "options/PpdResourceBlock.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
+#include "platform/Log.h"
 
 namespace kzhost {
 
@@ -38,7 +40,9 @@ bool readLists(const ServerOptions& options, std::map<std::string, platform::Arr
   for (const std::string& name : WebServiceClient::listNames()) {
     auto list = client.listNamed(name, options.address.host);
     if (client.lastFailure()) {
-      std::fprintf(stderr, "kzprint-host: %s: %s\n", name.c_str(), client.lastFailure()->c_str());
+      // The failure may quote the server.
+      std::fprintf(stderr, "kzprint-host: %s: %s\n", name.c_str(),
+                   platform::escapeForLog(*client.lastFailure()).c_str());
       complete = false;
     }
     (*lists)[name] = list.value_or(platform::Array{});
@@ -51,16 +55,40 @@ bool readLists(const ServerOptions& options, std::map<std::string, platform::Arr
 std::optional<ServerAddress> parseServerAddress(const std::string& text, std::string* error) {
   ServerAddress address;
   std::string_view rest = text;
+  const std::string shown = platform::escapeForLog(text);  // for the messages
+  // Users paste the address from a browser: "http://HOST[:PORT]" names the
+  // same endpoint; anything more in the URL would name another one.
+  if (std::size_t scheme = rest.find("://"); scheme != std::string_view::npos) {
+    std::string name(rest.substr(0, scheme));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name != "http") {
+      *error = "the print server speaks plain HTTP only (http://HOST[:PORT]), not \"" + shown + "\"";
+      return std::nullopt;
+    }
+    rest.remove_prefix(scheme + 3);
+    if (rest.ends_with('/')) rest.remove_suffix(1);
+    if (rest.find_first_of("/?#@") != std::string_view::npos) {
+      *error =
+          "give the print server as http://HOST[:PORT], without a path, query or user: \"" + shown + "\"";
+      return std::nullopt;
+    }
+    if (!rest.starts_with('[') && std::count(rest.begin(), rest.end(), ':') > 1) {
+      *error = "an IPv6 address in a URL goes in square brackets: \"" + shown + "\"";
+      return std::nullopt;
+    }
+  }
+  const std::string whole(rest);
   if (rest.starts_with('[')) {
     std::size_t close = rest.find(']');
     if (close == std::string_view::npos) {
-      *error = "unclosed '[' in " + text;
+      *error = "unclosed '[' in " + shown;
       return std::nullopt;
     }
     address.host = std::string(rest.substr(0, close + 1));
     rest.remove_prefix(close + 1);
     if (!rest.empty() && !rest.starts_with(':')) {
-      *error = "unexpected text after ']' in " + text;
+      *error = "unexpected text after ']' in " + shown;
       return std::nullopt;
     }
     if (!rest.empty()) rest.remove_prefix(1);
@@ -69,17 +97,17 @@ std::optional<ServerAddress> parseServerAddress(const std::string& text, std::st
     address.host = std::string(rest.substr(0, colon));
     rest.remove_prefix(colon + 1);
   } else {
-    address.host = text;  // a host name, an IPv4 address or a bare IPv6 address
+    address.host = whole;  // a host name, an IPv4 address or a bare IPv6 address
     rest = {};
   }
   if (address.host.empty() || address.host == "[]") {
-    *error = "no host in \"" + text + "\"";
+    *error = "no host in \"" + shown + "\"";
     return std::nullopt;
   }
-  if (!rest.empty() || text.ends_with(':')) {
+  if (!rest.empty() || whole.ends_with(':')) {
     auto port = portNumber(rest);
     if (!port) {
-      *error = "not a port: \"" + std::string(rest) + "\"";
+      *error = "not a port: \"" + platform::escapeForLog(rest) + "\"";
       return std::nullopt;
     }
     address.port = *port;

@@ -20,8 +20,10 @@ struct ServerOptions {
   std::optional<double> timeout;  // seconds per call; the client's own when none
 };
 
-// "HOST", "HOST:PORT", "[IPV6]:PORT" or a bare IPv6 address; none (with the
-// reason) for an empty host or a port that is not 1 to 65535.
+// "HOST", "HOST:PORT", "[IPV6]:PORT" or a bare IPv6 address, each also as an
+// http URL ("http://HOST[:PORT]", a "/" at the end allowed); none (with the
+// reason) for an empty host, a port that is not 1 to 65535, another scheme or
+// a URL with more than the host and port.
 std::optional<ServerAddress> parseServerAddress(const std::string& text, std::string* error);
 
 // Prints every list: its name and entry count, then one line per entry with

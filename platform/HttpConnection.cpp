@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "platform/Base64.h"
 
@@ -134,17 +135,181 @@ void HttpCredentialStorage::removeAll() { credentials_.clear(); }
 
 // ---------------------------------------------------------------------------
 
-// The libcurl side of a connection: the handles, the run-loop registrations
-// and what the current round has received.
+// The multi handle under the connections of one run loop (and set of modes),
+// with the run-loop sources of its sockets and its one timer. The current
+// thread's loop keeps its multi handle for the thread's life, so that a
+// kept-alive connection to the server and the easy handles carry over from one
+// request to the next instead of a new handshake each time; a connection
+// driven by another loop gets a multi handle of its own.
+struct HttpConnection::Multi : std::enable_shared_from_this<HttpConnection::Multi> {
+  struct Source {
+    short events = 0;
+    RunLoop::Id id = 0;
+  };
+
+  RunLoop* loop = nullptr;
+  RunLoop::Modes modes;
+  CurlMulti handle;
+  std::map<curl_socket_t, Source> sources;
+  std::shared_ptr<RunLoop::Timer> timer;
+  RunLoop::Clock::time_point timerDue;
+  std::vector<CurlEasy> idleEasy;
+  // Connections that libcurl handed header or body bytes during the current
+  // action; they deliver them once libcurl has returned.
+  std::vector<std::weak_ptr<HttpConnection>> touched;
+  bool closing = false;
+
+  static std::shared_ptr<Multi> forLoop(RunLoop& loop, const RunLoop::Modes& modes) {
+    if (&loop != &RunLoop::current()) return make(loop, modes);
+    thread_local std::vector<std::shared_ptr<Multi>> kept;
+    for (const auto& multi : kept)
+      if (multi->modes == modes) return multi;
+    auto multi = make(loop, modes);
+    if (multi) kept.push_back(multi);
+    return multi;
+  }
+
+  static std::shared_ptr<Multi> make(RunLoop& loop, const RunLoop::Modes& modes) {
+    auto multi = std::make_shared<Multi>();
+    multi->loop = &loop;
+    multi->modes = modes;
+    multi->handle.reset(curl_multi_init());
+    if (!multi->handle) return nullptr;
+    curl_multi_setopt(multi->handle.get(), CURLMOPT_SOCKETFUNCTION, &Multi::onSocket);
+    curl_multi_setopt(multi->handle.get(), CURLMOPT_SOCKETDATA, multi.get());
+    curl_multi_setopt(multi->handle.get(), CURLMOPT_TIMERFUNCTION, &Multi::onTimer);
+    curl_multi_setopt(multi->handle.get(), CURLMOPT_TIMERDATA, multi.get());
+    return multi;
+  }
+
+  Multi() = default;
+  Multi(const Multi&) = delete;
+  Multi& operator=(const Multi&) = delete;
+
+  ~Multi() {
+    closing = true;
+    handle.reset();  // closes the kept connections; their sockets are not watched any more
+    idleEasy.clear();
+    for (const auto& [socket, source] : sources) loop->removeSource(source.id);
+    if (timer) timer->invalidate();
+  }
+
+  // An easy handle with every option at its default; one used before keeps
+  // its caches, not its settings.
+  CurlEasy takeEasy() {
+    if (idleEasy.empty()) return CurlEasy(curl_easy_init());
+    CurlEasy easy = std::move(idleEasy.back());
+    idleEasy.pop_back();
+    return easy;
+  }
+
+  void giveBack(CurlEasy easy) {
+    if (!easy) return;
+    curl_easy_reset(easy.get());  // nothing may point into the connection that used it
+    if (idleEasy.size() < 4) idleEasy.push_back(std::move(easy));
+  }
+
+  static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+    auto* multi = static_cast<Multi*>(user);
+    if (multi->closing) return 0;
+    short events =
+        static_cast<short>(((what & CURL_POLL_IN) ? POLLIN : 0) | ((what & CURL_POLL_OUT) ? POLLOUT : 0));
+    auto it = multi->sources.find(socket);
+    if (it != multi->sources.end()) {
+      if (what != CURL_POLL_REMOVE && it->second.events == events) return 0;  // already watched so
+      multi->loop->removeSource(it->second.id);
+      multi->sources.erase(it);
+    }
+    if (what == CURL_POLL_REMOVE || !events) return 0;
+    std::weak_ptr<Multi> weak = multi->weak_from_this();
+    RunLoop::Id id = multi->loop->addSource(
+        socket, events,
+        [weak](int fd, short revents) {
+          if (auto self = weak.lock()) {
+            int flags = 0;
+            if (revents & (POLLIN | POLLHUP)) flags |= CURL_CSELECT_IN;
+            if (revents & POLLOUT) flags |= CURL_CSELECT_OUT;
+            if (revents & POLLERR) flags |= CURL_CSELECT_ERR;
+            self->drive(fd, flags);
+          }
+        },
+        multi->modes);
+    multi->sources[socket] = Source{events, id};
+    return 0;
+  }
+
+  static int onTimer(CURLM*, long milliseconds, void* user) {
+    auto* multi = static_cast<Multi*>(user);
+    if (multi->closing) return 0;
+    if (milliseconds < 0) {
+      if (multi->timer) multi->timer->invalidate();
+      multi->timer.reset();
+      return 0;
+    }
+    auto due = RunLoop::Clock::now() + std::chrono::milliseconds(milliseconds);
+    // libcurl names the same expiry again after most actions: a timer that
+    // is already set for it stays.
+    if (multi->timer && multi->timer->isValid() &&
+        std::chrono::abs(due - multi->timerDue) < std::chrono::milliseconds(1))
+      return 0;
+    if (multi->timer) multi->timer->invalidate();
+    multi->timerDue = due;
+    std::weak_ptr<Multi> weak = multi->weak_from_this();
+    multi->timer = multi->loop->scheduleTimer(
+        static_cast<double>(milliseconds) / 1000.0, false,
+        [weak](RunLoop::Timer&) {
+          if (auto self = weak.lock()) {
+            // Spent: whatever libcurl asks for next needs a timer of its own.
+            self->timer.reset();
+            self->drive(CURL_SOCKET_TIMEOUT, 0);
+          }
+        },
+        multi->modes);
+    return 0;
+  }
+
+  void noteTouched(HttpConnection* connection) { touched.push_back(connection->weak_from_this()); }
+
+  void drive(curl_socket_t socket, int flags) {
+    auto keep = shared_from_this();
+    if (closing || !handle) return;
+    int running = 0;
+    curl_multi_socket_action(handle.get(), socket, flags, &running);
+    // A delegate may start or end connections of this multi handle, or run
+    // the loop nested: everything below works on what this action produced.
+    std::vector<std::weak_ptr<HttpConnection>> received = std::move(touched);
+    touched.clear();
+    struct Done {
+      std::weak_ptr<HttpConnection> connection;
+      CURL* easy;
+      CURLcode result;
+    };
+    std::vector<Done> done;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(handle.get(), &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      char* owner = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+      if (owner)
+        done.push_back({reinterpret_cast<HttpConnection*>(owner)->weak_from_this(), message->easy_handle,
+                        message->data.result});
+    }
+    for (const auto& weak : received)
+      if (auto connection = weak.lock()) connection->deliverReceived();
+    for (const auto& message : done)
+      if (auto connection = message.connection.lock()) connection->transferDone(message.easy, message.result);
+  }
+};
+
+// The libcurl side of a connection: its easy handle and what the current
+// round has received.
 struct HttpConnection::Private {
   HttpConnection* owner = nullptr;
-  CurlMulti multi;
+  std::shared_ptr<Multi> multi;
   CurlEasy easy;
   CurlHeaderList headers;
   bool attached = false;
-  bool tearingDown = false;
-  std::map<curl_socket_t, RunLoop::Id> sources;
-  std::shared_ptr<RunLoop::Timer> timer;
+  bool touched = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   // The current round.
@@ -189,9 +354,16 @@ struct HttpConnection::Private {
     return method;
   }
 
+  void touch() {
+    if (touched || !multi) return;
+    touched = true;
+    multi->noteTouched(owner);
+  }
+
   static size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
     auto* p = static_cast<Private*>(user);
     std::size_t n = size * count;
+    p->touch();
     p->headerBytes += n;
     if (p->headerBytes > kMaximumHeaderBytes) {
       p->tooLarge = true;
@@ -229,6 +401,7 @@ struct HttpConnection::Private {
   static size_t onBody(char* buffer, size_t size, size_t count, void* user) {
     auto* p = static_cast<Private*>(user);
     std::size_t n = size * count;
+    p->touch();
     p->bodyBytes += n;
     if (p->bodyBytes > p->owner->request_.maximumResponseBytes) {
       p->tooLarge = true;
@@ -238,81 +411,24 @@ struct HttpConnection::Private {
     return n;
   }
 
-  static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
-    auto* p = static_cast<Private*>(user);
-    HttpConnection* owner = p->owner;
-    if (auto it = p->sources.find(socket); it != p->sources.end()) {
-      owner->loop_->removeSource(it->second);
-      p->sources.erase(it);
-    }
-    if (what == CURL_POLL_REMOVE || p->tearingDown) return 0;
-    short events =
-        static_cast<short>(((what & CURL_POLL_IN) ? POLLIN : 0) | ((what & CURL_POLL_OUT) ? POLLOUT : 0));
-    if (!events) return 0;
-    std::weak_ptr<HttpConnection> weak = owner->weak_from_this();
-    p->sources[socket] = owner->loop_->addSource(
-        socket, events,
-        [weak](int fd, short revents) {
-          if (auto self = weak.lock()) {
-            int flags = 0;
-            if (revents & (POLLIN | POLLHUP)) flags |= CURL_CSELECT_IN;
-            if (revents & POLLOUT) flags |= CURL_CSELECT_OUT;
-            if (revents & POLLERR) flags |= CURL_CSELECT_ERR;
-            self->p_->drive(fd, flags);
-          }
-        },
-        owner->modes_);
-    return 0;
-  }
-
-  static int onTimer(CURLM*, long milliseconds, void* user) {
-    auto* p = static_cast<Private*>(user);
-    if (p->timer) p->timer->invalidate();
-    p->timer.reset();
-    if (milliseconds < 0 || p->tearingDown) return 0;
-    std::weak_ptr<HttpConnection> weak = p->owner->weak_from_this();
-    p->timer = p->owner->loop_->scheduleTimer(
-        static_cast<double>(milliseconds) / 1000.0, false,
-        [weak](RunLoop::Timer&) {
-          if (auto self = weak.lock()) self->p_->drive(CURL_SOCKET_TIMEOUT, 0);
-        },
-        p->owner->modes_);
-    return 0;
-  }
-
-  void drive(curl_socket_t socket, int flags) {
-    HttpConnection* connection = owner;
-    auto keep = connection->shared_from_this();
-    if (connection->finished_ || !multi) return;
-    int running = 0;
-    curl_multi_socket_action(multi.get(), socket, flags, &running);
-    if (connection->finished_) return;
-    connection->deliverPending();
-    if (connection->finished_ || !multi) return;
-    int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == easy.get()) {
-        connection->transferDone(message->data.result);
-        return;
-      }
-    }
-  }
-
   void detach() {
-    if (attached) curl_multi_remove_handle(multi.get(), easy.get());
+    if (attached) curl_multi_remove_handle(multi->handle.get(), easy.get());
     attached = false;
   }
 
-  void teardown(RunLoop& loop) {
-    tearingDown = true;
+  // Ends the current round; the easy handle goes back for the next request.
+  void releaseEasy() {
     detach();
-    easy.reset();
+    if (multi)
+      multi->giveBack(std::move(easy));
+    else
+      easy.reset();
     headers.reset();
-    multi.reset();  // may still report sockets being closed
-    for (const auto& [socket, id] : sources) loop.removeSource(id);
-    sources.clear();
-    if (timer) timer->invalidate();
-    timer.reset();
+  }
+
+  void teardown() {
+    releaseEasy();
+    multi.reset();
   }
 };
 
@@ -340,7 +456,7 @@ HttpConnection::HttpConnection(Key, HttpRequest request, std::shared_ptr<HttpCon
 HttpConnection::~HttpConnection() { teardown(); }
 
 void HttpConnection::teardown() {
-  if (p_) p_->teardown(*loop_);
+  if (p_) p_->teardown();
 }
 
 std::string HttpConnection::hostFieldValue(const URL& url) {
@@ -370,24 +486,20 @@ void HttpConnection::begin() {
                     "only http URLs with a host are supported: " + request_.url.string()));
     return;
   }
-  p_->multi.reset(curl_multi_init());
+  p_->multi = Multi::forLoop(*loop_, modes_);
   if (!p_->multi) {
     failLater(Error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.",
                     "curl_multi_init failed"));
     return;
   }
-  curl_multi_setopt(p_->multi.get(), CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
-  curl_multi_setopt(p_->multi.get(), CURLMOPT_SOCKETDATA, p_.get());
-  curl_multi_setopt(p_->multi.get(), CURLMOPT_TIMERFUNCTION, &Private::onTimer);
-  curl_multi_setopt(p_->multi.get(), CURLMOPT_TIMERDATA, p_.get());
   startTransfer(std::nullopt, std::nullopt);
 }
 
 void HttpConnection::startTransfer(const std::optional<HttpCredential>& credential,
                                    std::optional<HttpAuthenticationMethod> method) {
   Private& p = *p_;
-  p.detach();
-  p.easy.reset(curl_easy_init());
+  p.releaseEasy();
+  p.easy = p.multi->takeEasy();
   p.resetRound();
   auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - RunLoop::Clock::now()).count();
   if (remaining <= 0) {
@@ -445,6 +557,7 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
   set(curl_easy_setopt(easy, CURLOPT_HEADERDATA, p_.get()));
   set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Private::onBody));
   set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, p_.get()));
+  set(curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(this)));
   if (request_.method == "GET") {
     set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
   } else {
@@ -469,7 +582,7 @@ void HttpConnection::startTransfer(const std::optional<HttpCredential>& credenti
         modes_);
     return;
   }
-  CURLMcode added = curl_multi_add_handle(p.multi.get(), easy);
+  CURLMcode added = curl_multi_add_handle(p.multi->handle.get(), easy);
   if (added != CURLM_OK) {
     std::weak_ptr<HttpConnection> weak = weak_from_this();
     Error error(kHttpConnectionErrorDomain, kHttpErrorUnknown, "The request failed.",
@@ -500,8 +613,15 @@ void HttpConnection::deliverPending() {
   }
 }
 
-void HttpConnection::transferDone(int curlCode) {
+void HttpConnection::deliverReceived() {
+  p_->touched = false;
+  deliverPending();
+}
+
+void HttpConnection::transferDone(void* easy, int curlCode) {
   Private& p = *p_;
+  // A message of a round that has since been replaced or ended.
+  if (finished_ || !p.attached || p.easy.get() != easy) return;
   p.detach();
   auto code = static_cast<CURLcode>(curlCode);
   if (p.tooLarge) {

@@ -163,6 +163,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
  private:
   struct Private;
+  struct Multi;
   struct Key {};
 
  public:
@@ -174,7 +175,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void startTransfer(const std::optional<HttpCredential>& credential,
                      std::optional<HttpAuthenticationMethod> method);
   void deliverPending();
-  void transferDone(int curlCode);
+  void deliverReceived();
+  void transferDone(void* easy, int curlCode);
   void challenge();
   void finish();
   void fail(const Error& error);

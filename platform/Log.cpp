@@ -44,6 +44,29 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
+std::string escapeForLog(std::string_view outsideText) {
+  std::string escaped;
+  escaped.reserve(outsideText.size());
+  for (char c : outsideText) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      escaped += c;
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      escaped += "\\x";
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xf];
+    }
+  }
+  return escaped;
+}
+
 void systemLog(const std::string& line) {
   if (!dispatch(LogChannel::System, line)) return;
   static std::once_flag opened;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,14 @@ enum class LogChannel { System, StandardOutput, StandardError };
 // The system log (syslog, identity "kzprint"). The line is passed as it is:
 // no level, no prefix is added.
 void systemLog(const std::string& line);
+
+// Text from outside (a server's reply, a host name the user typed) made fit
+// for a log line: a carriage return, line feed or tab becomes the two
+// characters \r, \n or \t, any other control byte \xHH; everything else,
+// UTF-8 included, stays. Unescaped, such text could end a line early or
+// forge one. A line's own line breaks are the caller's and stay.
+std::string escapeForLog(std::string_view outsideText);
+
 // Text written to standard output or standard error exactly as given (the
 // caller supplies any line feed).
 void writeStandardOutput(const std::string& text);

@@ -90,7 +90,7 @@ class FakePrintServer {
   }
 
   // Everything the server logged: each request's head and body followed by
-  // "=====", and a line "answer <status line>" per answer.
+  // "=====", and a line "answer on connection N: <status line>" per answer.
   std::string log() const {
     std::ifstream in(logPath_, std::ios::binary);
     std::ostringstream text;
@@ -110,6 +110,15 @@ class FakePrintServer {
       at = end + 7;
     }
     return requests;
+  }
+
+  // The connection each answer went out on, in the order of the answers.
+  std::vector<int> answerConnections() const {
+    std::vector<int> numbers;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with("answer on connection ")) numbers.push_back(std::stoi(line.substr(21)));
+    return numbers;
   }
 
   // Writes text to a file of the test's folder, for --reply.

@@ -370,3 +370,62 @@ TEST(HostServerCommands, PrintsAndStoresTheServersLists) {
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(readFileText(ppd), before);
 }
+
+TEST(HostServerCommands, AServerMayBeGivenAsAnHttpUrl) {
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  const std::string hostAndPort = "127.0.0.1:" + std::to_string(server.port());
+  for (const std::string& address :
+       {"http://" + hostAndPort, "http://" + hostAndPort + "/", "HTTP://" + hostAndPort}) {
+    ProgramRun printed = runHost({"--server-lists", address});
+    EXPECT_EQ(printed.exitCode, 0) << address << "\n" << printed.errors;
+    EXPECT_NE(printed.output.find("StackerInfoList (4 entries)\n"), std::string::npos) << address;
+  }
+  const std::size_t requestsSoFar = server.requests().size();
+
+  // A URL that says more than the host and port would name another
+  // endpoint: refused, and saying why.
+  struct Refused {
+    std::string address, reason;
+  } refused[] = {
+      {"http://" + hostAndPort + "/soap", "without a path"},
+      {"http://" + hostAndPort + "/?x=1", "without a path"},
+      {"http://kz@" + hostAndPort, "without a path, query or user"},
+      {"https://" + hostAndPort, "plain HTTP only"},
+      {"http://::1:" + std::to_string(server.port()), "square brackets"},
+      {"http://", "no host"},
+  };
+  for (const auto& r : refused) {
+    ProgramRun run = runHost({"--server-lists", r.address});
+    EXPECT_EQ(run.exitCode, 2) << r.address;
+    EXPECT_NE(run.errors.find(r.reason), std::string::npos) << r.address << ": " << run.errors;
+  }
+  EXPECT_EQ(server.requests().size(), requestsSoFar);
+}
+
+TEST(ResourceListBuilders, OutsideTextReachesDiagnosticLinesEscaped) {
+  // A host text the user typed, refused before any request.
+  WebServiceClient client;
+  platform::LogCapture log;
+  EXPECT_EQ(client.getDeviceList("127.0.0.1\r\n### ## forged\x1b[0m\t"), platform::Array{});
+  EXPECT_EQ(log.lines(), std::vector<std::string>{
+                             "### ## not a print server host: 127.0.0.1\\r\\n### ## forged\\x1b[0m\\t"});
+
+  // A fault string of the server, told by the host's server command.
+  ReplyServer server(
+      soapReply("<soap:Fault><faultcode>soap:Server</faultcode>"
+                "<faultstring>Busy&#13;kzprint-host: forged&#10;line</faultstring></soap:Fault>"));
+  ASSERT_TRUE(server->running());
+  ProgramRun run = runHost({"--server-lists", "127.0.0.1:" + std::to_string(server->port())});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(
+      run.errors.find("kzprint-host: StackerInfoList: SOAP fault: Busy\\rkzprint-host: forged\\nline\n"),
+      std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find('\r'), std::string::npos);
+
+  // The address itself, as the user gave it.
+  ProgramRun badPort = runHost({"--server-lists", "127.0.0.1:88\r88"});
+  EXPECT_EQ(badPort.exitCode, 2);
+  EXPECT_EQ(badPort.errors, "kzprint-host: not a port: \"88\\r88\"\n");
+}

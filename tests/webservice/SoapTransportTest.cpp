@@ -127,6 +127,24 @@ TEST(SoapTransport, EveryOperationOfTheTableSendsItsEnvelopeAndReadsItsReply) {
   EXPECT_EQ(PrintServiceOperationTable::named("getNothing"), nullptr);
 }
 
+TEST(SoapTransport, CallsOneAfterAnotherKeepTheirConnectionOpenBetweenThem) {
+  // Each call has a binding of its own, as the list builders make them.
+  FakePrintServer server({"--fixtures", kProductReplies});
+  ASSERT_TRUE(server.running());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(askForStackers(*bindingFor(server))->bodyParts.size(), 1u);
+  EXPECT_EQ(server.answerConnections(), (std::vector<int>{1, 1, 1}));
+
+  // A server that closes after its answer gets a new connection each time.
+  FakePrintServer closing({"--size", "10"});
+  ASSERT_TRUE(closing.running());
+  for (int i = 0; i < 2; ++i) {
+    auto response = askForStackers(*bindingFor(closing));
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, "PrintServiceResponseXML");
+  }
+  EXPECT_EQ(closing.answerConnections(), (std::vector<int>{1, 2}));
+}
+
 TEST(SoapTransport, CookiesOfAReplyGoFirstOnTheNextRequest) {
   FakePrintServer server({"--fixtures", kProductReplies, "--cookie", "session=ab12; Path=/", "--cookie",
                           "tracking=x; Domain=elsewhere.example", "--cookie", "lang=ja"});
@@ -248,6 +266,46 @@ TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {
                 std::vector<std::string>{"### ResponseError:\n" + response->error->description()});
     else
       EXPECT_TRUE(log.lines().empty());
+  }
+}
+
+TEST(SoapTransport, AnErrorStatusIsNamedInTheFailure) {
+  struct Case {
+    std::vector<std::string> switches;
+    std::string domain;  // empty: no failure
+    std::string named;
+  } cases[] = {
+      {{"--empty", "--status", "503"}, platform::kHttpConnectionErrorDomain, "HTTP 503"},
+      {{"--empty", "--status", "404"}, platform::kHttpConnectionErrorDomain, "HTTP 404"},
+      {{"--garbage", "--status", "502"}, "PrintServiceResponseXML", "HTTP 502"},
+      {{"--empty", "--status", "204"}, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.switches[0] + " " + c.switches[2]);
+    FakePrintServer server(c.switches);
+    ASSERT_TRUE(server.running());
+    platform::LogCapture log;
+    auto response = askForStackers(*bindingFor(server));
+    EXPECT_TRUE(response->bodyParts.empty());
+    if (c.domain.empty()) {
+      EXPECT_FALSE(response->error);
+      continue;
+    }
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, c.domain);
+    EXPECT_NE(response->error->description().find(c.named), std::string::npos)
+        << response->error->description();
+    if (c.domain == platform::kHttpConnectionErrorDomain) {
+      EXPECT_EQ(log.lines(),
+                std::vector<std::string>{"### ResponseError:\n" + response->error->description()});
+    }
+
+    // What a list builder's caller is told.
+    WebServiceClient client;
+    client.setPort(server.port());
+    EXPECT_EQ(client.getStackerInfoList("127.0.0.1"), platform::Array{});
+    ASSERT_TRUE(client.lastFailure());
+    EXPECT_NE(client.lastFailure()->find(c.named), std::string::npos) << *client.lastFailure();
   }
 }
 

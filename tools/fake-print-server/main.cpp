@@ -47,12 +47,15 @@ constexpr const char* kUsage =
     "  --garbage-http       answer with bytes that are not HTTP, then close\n"
     "  --empty              answer with an empty body\n"
     "  --size N             answer with N bytes of body, no length given, then close\n"
+    "  --status N           answer with HTTP status N instead of 200 (with --reply,\n"
+    "                       --garbage, --empty or --fixtures)\n"
     "  --delay SECONDS      wait this long before each answer\n"
     "  --cookie TEXT        add \"Set-Cookie: TEXT\" to each answer (repeatable)\n"
     "  --auth USER:PASSWORD ask for Basic authentication with these credentials\n"
     "  --auth-always        answer every request with an authentication challenge\n"
     "  --log FILE           append each request (head and body, then a line\n"
-    "                       \"=====\") and each answer's status line to FILE\n"
+    "                       \"=====\") and a line \"answer on connection N: <status\n"
+    "                       line>\" per answer to FILE (N counts connections from 1)\n"
     "  --lifetime SECONDS   end after this long (default 300)\n"
     "  --watch-stdin        end when standard input reaches its end\n"
     "  --help               show this text\n";
@@ -70,6 +73,7 @@ struct Options {
   std::string fixtures;
   std::string replyFile;
   std::size_t size = 0;
+  int status = 200;
   double delay = 0;
   std::vector<std::string> cookies;
   std::optional<std::string> auth;
@@ -125,6 +129,27 @@ std::string soapFault(const std::string& message) {
          "<detail/></soap:Fault></soap:Body></soap:Envelope>";
 }
 
+const char* reasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 400:
+      return "Bad Request";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
+  }
+}
+
 std::string response(int status, const std::string& reason, const std::string& body, const Options& options,
                      const std::vector<std::string>& extraFields = {}) {
   std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
@@ -165,6 +190,7 @@ bool safeName(const std::string& name) {
 
 struct Connection {
   int fd = -1;
+  int number = 0;  // in the order of acceptance, from 1
   std::string in;
   std::string out;
   std::size_t written = 0;
@@ -271,6 +297,7 @@ class Server {
     }
     connections_[fd] = Connection{};
     connections_[fd].fd = fd;
+    connections_[fd].number = ++accepted_;
   }
 
   void close(Connection& c) {
@@ -361,20 +388,22 @@ class Server {
     } else {
       switch (options_.mode) {
         case Mode::Reply:
-          reply = response(200, "OK", readFile(options_.replyFile).value_or(""), options_);
+          reply = response(options_.status, reasonPhrase(options_.status),
+                           readFile(options_.replyFile).value_or(""), options_);
           break;
         case Mode::Fault:
           reply = response(500, "Internal Server Error", soapFault("ServerBusy"), options_);
           break;
         case Mode::Garbage:
-          reply = response(200, "OK", "this is not XML <<< & >>>", options_);
+          reply =
+              response(options_.status, reasonPhrase(options_.status), "this is not XML <<< & >>>", options_);
           break;
         case Mode::GarbageHttp:
           reply = "\x01\x02 definitely not HTTP\r\n\r\n";
           close = true;
           break;
         case Mode::Empty:
-          reply = response(200, "OK", "", options_);
+          reply = response(options_.status, reasonPhrase(options_.status), "", options_);
           break;
         case Mode::Size:
           reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" +
@@ -387,13 +416,14 @@ class Server {
           if (operation == "GetJobResourceList") name += "-" + elementText(body, "type");
           std::optional<std::string> file;
           if (safeName(name)) file = readFile(options_.fixtures + "/" + name + ".xml");
-          reply = file ? response(200, "OK", *file, options_)
+          reply = file ? response(options_.status, reasonPhrase(options_.status), *file, options_)
                        : response(500, "Internal Server Error", soapFault("no reply for " + name), options_);
           break;
         }
       }
     }
-    log("answer " + reply.substr(0, reply.find("\r\n")) + "\n");
+    log("answer on connection " + std::to_string(c.number) + ": " + reply.substr(0, reply.find("\r\n")) +
+        "\n");
     c.closeAfterWrite = close;
     if (options_.delay > 0) {
       c.pending = std::move(reply);
@@ -414,6 +444,7 @@ class Server {
   Options options_;
   int listener_ = -1;
   int port_ = 0;
+  int accepted_ = 0;
   std::map<int, Connection> connections_;
 };
 
@@ -472,6 +503,10 @@ int main(int argc, char** argv) {
       if (!number(&n) || n > 1e9) return usageError("--size needs a byte count");
       options.size = static_cast<std::size_t>(n);
       options.mode = Mode::Size;
+    } else if (arg == "--status") {
+      if (!number(&n) || n < 200 || n > 599)
+        return usageError("--status needs an HTTP status from 200 to 599");
+      options.status = static_cast<int>(n);
     } else if (arg == "--delay") {
       if (!number(&options.delay)) return usageError("--delay needs seconds");
     } else if (arg == "--cookie") {

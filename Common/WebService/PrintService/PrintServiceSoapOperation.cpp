@@ -23,6 +23,7 @@ void PrintServiceSoapOperation::main() {
 
 void PrintServiceSoapOperation::connectionDidReceiveResponse(platform::HttpConnection&,
                                                              const platform::HttpResponse& httpResponse) {
+  _httpStatusCode = httpResponse.statusCode;
   if (!binding->address) return;
   auto received =
       platform::HttpCookie::cookiesWithResponseHeaderFields(httpResponse.headerFields, *binding->address);
@@ -51,7 +52,8 @@ void PrintServiceSoapOperation::failWithError(const platform::Error& error) {
   if (isFinished()) return;
   if (urlConnection) urlConnection->cancel();
   if (binding->logXMLInOut)
-    platform::systemLog(platform::format("### ResponseError:\n%@", error.description()));
+    platform::systemLog(
+        platform::format("### ResponseError:\n%@", platform::escapeForLog(error.description())));
   if (!response) response = std::make_shared<PrintServiceSoapResponse>();
   response->error = error;
   complete();
@@ -59,6 +61,14 @@ void PrintServiceSoapOperation::failWithError(const platform::Error& error) {
 
 void PrintServiceSoapOperation::connectionDidFinishLoading(platform::HttpConnection&) {
   if (isFinished()) return;
+  // Without a body the status is all the server said; an error status must
+  // not pass for an empty answer.
+  if (responseData.empty() && _isErrorStatus()) {
+    failWithError(platform::Error(platform::kHttpConnectionErrorDomain, platform::kHttpErrorBadServerResponse,
+                                  platform::format("HTTP %d", static_cast<int>(_httpStatusCode)),
+                                  "the reply has no body"));
+    return;
+  }
   parseResponseData();
   complete();
 }
@@ -68,8 +78,9 @@ void PrintServiceSoapOperation::parseResponseData() {
   if (responseData.empty()) return;
   auto document = SoapXmlDocument::parse(responseData);
   if (!document) {
-    response->error =
-        platform::Error(kPrintServiceResponseXMLErrorDomain, 1, "Errors while parsing returned XML");
+    response->error = platform::Error(
+        kPrintServiceResponseXMLErrorDomain, 1, "Errors while parsing returned XML",
+        _isErrorStatus() ? platform::format("HTTP %d", static_cast<int>(_httpStatusCode)) : std::string());
     return;
   }
   const std::string_view answer = _description.responseElement;

@@ -76,6 +76,9 @@ class PrintServiceSoapOperation : public platform::Operation,
 
  private:
   const PrintServiceOperationTable::Operation& _description;
+  long _httpStatusCode = 0;
+  // Whether the reply's status says the server did not serve the request.
+  bool _isErrorStatus() const { return _httpStatusCode < 200 || _httpStatusCode >= 300; }
   void parseResponseData();
   void complete();
 };

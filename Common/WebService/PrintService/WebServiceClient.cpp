@@ -118,7 +118,8 @@ std::shared_ptr<PrintServiceSoap> WebServiceClient::_prepareCall(const std::opti
   std::string endpoint = endpointForHost(*host);
   auto url = platform::URL::parse(endpoint);
   if (!url || !isPlainEndpoint(*url, convertUrlAddress(*host), _port)) {
-    platform::systemLog(platform::format("### ## not a print server host: %@", *host));
+    platform::systemLog(
+        platform::format("### ## not a print server host: %@", platform::escapeForLog(*host)));
     _lastFailure = "not a print server host: " + *host;
     return nullptr;
   }
