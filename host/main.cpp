@@ -33,6 +33,8 @@ const char* kUsage =
     "  --write-lists-into PPD --server HOST[:PORT]\n"
     "                      ask the print server for its resource lists and store them in PPD\n"
     "                      as data attributes (between the resource-list markers)\n"
+    "                      (HOST[:PORT] may also be written http://HOST[:PORT]; the port\n"
+    "                      defaults to 8888)\n"
     "  --server-auth USER:PASSWORD\n"
     "                      credentials to offer when the server asks for them\n"
     "  --server-timeout SECONDS\n"
