@@ -28,7 +28,7 @@ TEST(RVSLValuePatternTest, OutOfRangeNumbersReadByTheirMagnitude) {
       {"0." + zeros(330) + "1", 0},
       {"1e999", kInfinity},
       {"1e-999", 0},
-      {"0.001e311", kInfinity},
+      {"0.001e312", kInfinity},
       {"1000e-330", 0},
       {"12" + zeros(300) + "e99999999999999999999", kInfinity},
       {"0.5e-99999999999999999999", 0},
