@@ -5,6 +5,7 @@
 // the readers that look for their resources there.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -74,11 +75,20 @@ inline std::vector<std::string_view> split(std::string_view text, char separator
 }
 
 // A temporary folder removed when the process ends normally (libFuzzer's
-// -runs and -max_total_time end through exit()).
+// -runs and -max_total_time end through exit()). It is in memory where the
+// machine has /dev/shm: the targets that rewrite a file for every input
+// would otherwise wait on the disk (a file truncated and written again is
+// flushed when it is closed).
 inline const std::string& scratchFolder() {
   // Never destroyed: the clean-up below runs after static destructors.
   static const std::string* const path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kzfuzz-XXXXXX").string();
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base =
+        std::filesystem::is_directory(memory, error) && ::access("/dev/shm", W_OK) == 0
+            ? memory
+            : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "kzfuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) fail("no temporary folder");
     std::atexit([] {
       std::error_code ignored;

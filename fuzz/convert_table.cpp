@@ -3,7 +3,9 @@
 // panel. The input is the table (a property list) as the converter reads it
 // from the plug-in's bundle; both conversions run over values made from the
 // table itself, and where the table is unambiguous a value must come back
-// through both conversions as it went in.
+// through both conversions as it went in. The converter reads the whole
+// table again for every conversion, so the seeds are the product's real
+// table cut into tables of a few entries each: small tables keep the rate up.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -92,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       inputMgr[*tagKey] = sample;
       ++tagKeyCount[*tagKey];
     }
-    // It reads the table afresh on every call: a few keywords are enough.
-    if (n <= 4) (void)converter.inputMgrTagValue(mainKeyword, sample);
+    // It reads the table afresh on every call: one keyword is enough.
+    if (n == 1) (void)converter.inputMgrTagValue(mainKeyword, sample);
   }
   const Dictionary toInputMgr = converter.toInputMgrFormat(ppdKeyword);
   for (const auto& [tagKey, value] : toInputMgr)

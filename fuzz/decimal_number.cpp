@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "options/DecimalNumber.h"
@@ -17,6 +18,17 @@ DecimalNumber readBack(const std::string& text, const char* what) {
   const std::optional<DecimalNumber> n = DecimalNumber::fromText(text);
   if (!n) fuzz::fail(what, text);
   return *n;
+}
+
+// Half a unit of the last place for 0 to 4 decimals: 0.5, 0.05, ...
+const std::vector<DecimalNumber>& halfUnits() {
+  static const std::vector<DecimalNumber> halves = [] {
+    std::vector<DecimalNumber> made;
+    for (const char* text : {"0.5", "0.05", "0.005", "0.0005", "0.00005"})
+      made.push_back(readBack(text, "a half"));
+    return made;
+  }();
+  return halves;
 }
 
 void checkOne(const DecimalNumber& a) {
@@ -35,8 +47,7 @@ void checkOne(const DecimalNumber& a) {
     fuzz::check(places == 0 ? point == std::string::npos : fixed.size() - point - 1 == std::size_t(places),
                 "toFixed() wrote another number of decimals", fixed);
     // Rounding moves by at most half a unit of the last place.
-    DecimalNumber half(5);
-    for (int i = 0; i <= places; ++i) half = *half.dividedBy(DecimalNumber(10));
+    const DecimalNumber& half = halfUnits()[static_cast<std::size_t>(places)];
     DecimalNumber distance = rounded - a;
     if (distance.isNegative()) distance = a - rounded;
     fuzz::check(distance.compare(half) <= 0, "rounding moved more than half a unit", fixed);
@@ -57,6 +68,7 @@ void checkOne(const DecimalNumber& a) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::silenceLogs();
+  (void)halfUnits();
   return 0;
 }
 

@@ -4,21 +4,13 @@
 // the status line, header fields and authentication challenges must hold
 // to the order of events it promises its delegate, and the fields it hands
 // on must be single lines.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "FuzzSupport.h"
+#include "LoopbackServer.h"
 #include "platform/HttpConnection.h"
 #include "platform/HttpCookie.h"
 #include "platform/RunLoop.h"
@@ -26,50 +18,6 @@
 namespace {
 
 constexpr std::size_t kMaximumResponseBytes = 64 * 1024;
-
-// One reply for every connection, changed between inputs.
-std::mutex replyMutex;
-std::string reply;
-int serverPort = 0;
-
-void serve(int listener) {
-  for (;;) {
-    const int client = ::accept(listener, nullptr, nullptr);
-    if (client < 0) continue;
-    timeval limit{2, 0};
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    // The request's head, then its body, before the answer: a client that
-    // is still writing would take an early answer as a broken connection.
-    std::string request;
-    char buffer[4096];
-    std::size_t wanted = std::string::npos;
-    while (wanted == std::string::npos || request.size() < wanted) {
-      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      request.append(buffer, static_cast<std::size_t>(n));
-      const std::size_t end = request.find("\r\n\r\n");
-      if (wanted == std::string::npos && end != std::string::npos) {
-        std::size_t length = 0;
-        const std::size_t at = request.find("Content-Length: ");
-        if (at != std::string::npos && at < end)
-          length = std::strtoul(request.c_str() + at + 16, nullptr, 10);
-        wanted = end + 4 + length;
-      }
-    }
-    std::string answer;
-    {
-      std::lock_guard<std::mutex> lock(replyMutex);
-      answer = reply;
-    }
-    for (std::size_t sent = 0; sent < answer.size();) {
-      const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    ::shutdown(client, SHUT_WR);
-    ::close(client);
-  }
-}
 
 // Records the events and checks their order as they come.
 struct Recorder : platform::HttpConnectionDelegate {
@@ -131,27 +79,15 @@ void checkFields(const platform::HttpHeaderFields& fields) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::silenceLogs();
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener, 16) != 0 ||
-      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    fuzz::fail("no loopback server");
-  serverPort = ntohs(address.sin_port);
-  std::thread(serve, listener).detach();
+  (void)fuzz::LoopbackServer::shared();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::lock_guard<std::mutex> lock(replyMutex);
-    reply.assign(reinterpret_cast<const char*>(data), size);
-  }
+  fuzz::LoopbackServer::shared().setReply(fuzz::asText(data, size));
   platform::HttpRequest request;
-  request.url = *platform::URL::parse("http://127.0.0.1:" + std::to_string(serverPort) + "/PrintService");
+  request.url = *platform::URL::parse(
+      "http://127.0.0.1:" + std::to_string(fuzz::LoopbackServer::shared().port()) + "/PrintService");
   request.headerFields = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", "\"tavrin:rvsl/x\""}};
   request.body = "<x/>";
   request.timeoutSeconds = 5;

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(std::isfinite(date->secondsSince1970), "a date reads as no finite moment", text);
     // A zone may carry the first or last day of the four-digit years
     // over their edge; those moments have no four-digit year to be written in.
-    if (date->secondsSince1970 >= kFirstSecond && date->secondsSince1970 < kLastSecond)
+    // Nor has the last half millisecond of 9999, which rounds into 10000.
+    if (date->secondsSince1970 >= kFirstSecond && date->secondsSince1970 < kLastSecond - 0.0005)
       checkWriting(*date, std::string(text));
   }
   // Any moment of the four-digit years, straight from the input's bytes.

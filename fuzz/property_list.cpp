@@ -3,7 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/PropertyList.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::silenceLogs();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto value = platform::PropertyList::read(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -109,7 +109,9 @@ DecimalNumber::DecimalNumber(bool negative, std::string coefficient, int scale)
 
 void DecimalNumber::_normalize() {
   _coefficient = stripLeadingZeros(std::move(_coefficient));
-  if (_scale < 0) {
+  // Zero stays a single digit whatever its exponent, so that every test for
+  // zero and every text written for it sees one zero.
+  if (_scale < 0 && _coefficient != "0") {
     _coefficient.append(static_cast<std::size_t>(-_scale), '0');
     _scale = 0;
   }

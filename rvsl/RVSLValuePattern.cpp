@@ -1,5 +1,6 @@
 #include "rvsl/RVSLValuePattern.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,37 @@ namespace ComTavRinKZ2M4_Plugin {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a number ("digits[.digits][e[sign]digits]", not zero) that a
+// double cannot hold is far too large rather than far too small: only the
+// place of its first significant digit tells, since either side of the
+// range is hundreds of places away from 1. The exponent's own sign does not
+// ("1000…0e-1" is large, "0.000…1e5" small).
+bool isAboveOne(std::string_view number) {
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  // The power of ten of the first non-zero digit, before the exponent.
+  long long place = 0;
+  bool found = false;
+  for (std::size_t k = 0; k < mantissa.size() && !found; ++k) {
+    if (mantissa[k] == '.' || mantissa[k] == '0') continue;
+    found = true;
+    place = k < point ? static_cast<long long>(point - k) - 1 : -static_cast<long long>(k - point);
+  }
+  if (!found) return false;
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::size_t k = e + 1;
+    const bool negative = k < number.size() && number[k] == '-';
+    if (k < number.size() && (number[k] == '+' || number[k] == '-')) ++k;
+    // Saturates far beyond any digit count a text can have.
+    for (; k < number.size() && isDigit(number[k]); ++k)
+      exponent = std::min(exponent * 10 + (number[k] - '0'), 1'000'000'000'000LL);
+    if (negative) exponent = -exponent;
+  }
+  return place + exponent >= 0;
+}
 
 }  // namespace
 
@@ -43,10 +75,7 @@ double RVSLValuePattern::numericReading(std::string_view text) {
   double value = 0;
   const std::errc error = std::from_chars(number.data(), number.data() + number.size(), value).ec;
   if (error == std::errc::result_out_of_range) {
-    // Either far too large or far too small: the exponent's sign tells which.
-    auto e = number.find_first_of("eE");
-    bool tiny = e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    value = isAboveOne(number) ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (error != std::errc()) {
     value = 0;
   }

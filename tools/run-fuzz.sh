@@ -22,10 +22,10 @@ build=$("$root/tools/setup.sh" fuzz) || exit 1
 # The longest input worth trying per target; small inputs keep the rate up
 # where the reader works line by line.
 declare -A max_len=(
-  [property_list]=8192 [device_data]=4096 [favorite_file]=16384 [format]=256 [soap_reply]=16384
-  [convert_table]=65536 [control_description]=8192 [profile_file]=4096 [page_range]=256
+  [property_list]=4096 [device_data]=8192 [favorite_file]=16384 [format]=256 [soap_reply]=8192
+  [convert_table]=12288 [control_description]=4096 [profile_file]=4096 [page_range]=256
   [mail_address]=512 [string_escape]=1024 [iso8601_date]=128 [http_cookie]=2048 [url]=1024
-  [layout]=16384 [http_response]=8192 [decimal_number]=1024 [value_pattern]=1024 [server_address]=512
+  [layout]=8192 [http_response]=8192 [decimal_number]=512 [value_pattern]=1024 [server_address]=256 [ppd_block]=8192
 )
 
 if (($# > 0)); then

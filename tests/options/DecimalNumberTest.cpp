@@ -116,3 +116,21 @@ TEST(DecimalNumberTest, StartsFromTheSixDecimalTextOfADouble) {
   EXPECT_EQ(DecimalNumber::fromDouble(1080 * 25.4 / 14400.0).toString(), "1.905");
   EXPECT_EQ(DecimalNumber::fromDouble(1e-7).toString(), "0");
 }
+
+TEST(DecimalNumberTest, ZeroIsZeroWhateverItsExponent) {
+  const char* const zeros[] = {"0e40", "-0e400", "0.000e5", "000e+12", "0E0", "0.0e-3", "-00.00E400"};
+  for (const char* text : zeros) {
+    const DecimalNumber zero = number(text);
+    EXPECT_TRUE(zero.isZero()) << text;
+    EXPECT_FALSE(zero.isNegative()) << text;
+    EXPECT_EQ(zero.toString(), "0") << text;
+    EXPECT_EQ(zero.toFixed(2), "0.00") << text;
+    EXPECT_TRUE(zero == DecimalNumber()) << text;
+    EXPECT_FALSE(number("1").dividedBy(zero).has_value()) << text;
+    EXPECT_EQ((number("2.5") + zero).toString(), "2.5") << text;
+    EXPECT_TRUE((number("7") * zero).isZero()) << text;
+  }
+  // Numbers that are not zero keep the exponent's zeros.
+  EXPECT_EQ(number("10e3").toString(), "10000");
+  EXPECT_EQ(number("0.10e2").toString(), "10");
+}
