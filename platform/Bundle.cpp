@@ -163,7 +163,11 @@ std::shared_ptr<Bundle> Bundle::mainBundle() {
     std::lock_guard<std::mutex> lock(registry().mutex);
     if (registry().main) return registry().main;
   }
-  if (auto bundle = bundleWithPath(executableBundlePath())) return bundle;
+  // Resolving the executable's folder asks the file system each time, and
+  // callers such as every print service call ask often; the folder of the
+  // running executable does not move.
+  static const std::shared_ptr<Bundle> executableBundle = bundleWithPath(executableBundlePath());
+  if (executableBundle) return executableBundle;
   return bundleWithPath(".");  // no /proc: the best guess left
 }
 

@@ -71,6 +71,37 @@ std::string realmOf(std::string_view challenge) {
   return realm;
 }
 
+// Whether a decoded host may go into a request: an IPv6 address (hex digits,
+// ':' and '.'; an optional zone of unreserved characters after '%'), or a
+// name or IPv4 address of unreserved characters and sub-delimiters. Anything
+// else (a line end, a space, a '%' left over from an escape, a byte beyond
+// ASCII) would reach the Host field or the resolver as something other than a
+// host.
+bool isRequestableHost(std::string_view host) {
+  // ASCII by itself: the C library's classes follow the locale.
+  auto isHexDigit = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  };
+  auto isUnreserved = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+  };
+  if (host.empty()) return false;
+  if (host.find(':') != std::string_view::npos) {
+    std::size_t zone = host.find('%');
+    std::string_view address = host.substr(0, zone);
+    if (address.empty() || !std::all_of(address.begin(), address.end(),
+                                        [&](char c) { return isHexDigit(c) || c == ':' || c == '.'; }))
+      return false;
+    if (zone == std::string_view::npos) return true;
+    std::string_view name = host.substr(zone + 1);
+    return !name.empty() && std::all_of(name.begin(), name.end(), isUnreserved);
+  }
+  return std::all_of(host.begin(), host.end(), [&](char c) {
+    return isUnreserved(c) || std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+  });
+}
+
 Error errorForCurlCode(CURLcode code, const char* detail) {
   std::string reason = detail && *detail ? detail : curl_easy_strerror(code);
   switch (code) {
@@ -320,6 +351,7 @@ struct HttpConnection::Private {
   std::size_t headerBytes = 0;
   std::size_t bodyBytes = 0;
   bool tooLarge = false;
+  bool bareCarriageReturn = false;
   std::string pending;  // body bytes not yet delivered
   bool responseDelivered = false;
 
@@ -331,6 +363,7 @@ struct HttpConnection::Private {
     headerBytes = 0;
     bodyBytes = 0;
     tooLarge = false;
+    bareCarriageReturn = false;
     pending.clear();
     errorBuffer[0] = '\0';
   }
@@ -369,8 +402,17 @@ struct HttpConnection::Private {
       p->tooLarge = true;
       return 0;
     }
-    std::string_view line = trim(std::string_view(buffer, n));
     std::string_view raw(buffer, n);
+    // A CR that does not end the line is no line end to libcurl, and would
+    // reach the delegate inside a field; such a response is malformed.
+    std::string_view content = raw;
+    if (content.ends_with('\n')) content.remove_suffix(1);
+    if (content.ends_with('\r')) content.remove_suffix(1);
+    if (content.find('\r') != std::string_view::npos) {
+      p->bareCarriageReturn = true;
+      return 0;  // libcurl ends the transfer with a write error
+    }
+    std::string_view line = trim(raw);
     if (line.starts_with("HTTP/")) {
       // A new response: an interim one, or the next round of an
       // authentication that libcurl carries out itself.
@@ -461,6 +503,7 @@ void HttpConnection::teardown() {
 
 std::string HttpConnection::hostFieldValue(const URL& url) {
   std::string host = url.host();
+  if (!isRequestableHost(host)) return {};
   if (host.find(':') == std::string::npos) return host;
   return "[" + host.substr(0, host.find('%')) + "]";
 }
@@ -484,6 +527,11 @@ void HttpConnection::begin() {
   if (lower(request_.url.scheme()) != "http" || request_.url.host().empty()) {
     failLater(Error(kHttpConnectionErrorDomain, kHttpErrorUnsupportedURL, "unsupported URL",
                     "only http URLs with a host are supported: " + request_.url.string()));
+    return;
+  }
+  if (!isRequestableHost(request_.url.host())) {
+    failLater(Error(kHttpConnectionErrorDomain, kHttpErrorBadURL, "bad URL",
+                    "the host holds characters that no host may: " + request_.url.encodedHost()));
     return;
   }
   p_->multi = Multi::forLoop(*loop_, modes_);
@@ -629,6 +677,9 @@ void HttpConnection::transferDone(void* easy, int curlCode) {
                "The response is larger than the client accepts.",
                "more than " + std::to_string(request_.maximumResponseBytes) + " bytes of body or " +
                    std::to_string(kMaximumHeaderBytes) + " bytes of header fields"));
+  } else if (p.bareCarriageReturn) {
+    fail(Error(kHttpConnectionErrorDomain, kHttpErrorBadServerResponse, "The server sent a bad response.",
+               "a header line holds a carriage return that does not end it"));
   } else if (code != CURLE_OK) {
     fail(errorForCurlCode(code, p.errorBuffer));
   } else if (!p.headersComplete) {

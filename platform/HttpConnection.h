@@ -8,7 +8,9 @@
 // is delivered like any other), uses no proxy, sends no "Expect:
 // 100-continue", asks for no compressed transfer and keeps no cookies of its
 // own. Each request has a total time limit that covers every round of an
-// authentication, and a limit on the size of the response.
+// authentication, and a limit on the size of the response. A header line
+// with a carriage return anywhere but at its end fails the response as a bad
+// server response rather than reach the delegate inside a field.
 //
 // Events reach the delegate in this order: at most one response (status and
 // header fields), any number of data pieces, then either the end of the body
@@ -142,8 +144,9 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
   // Starts the request on the run loop; the first event comes on a later
   // pass. The connection keeps the delegate alive until it has heard its last
-  // event. A request that cannot be started (not an http URL, libcurl
-  // refusing) fails on the first pass as well.
+  // event. A request that cannot be started (not an http URL, a host whose
+  // decoded text holds characters no host may, libcurl refusing) fails on the
+  // first pass as well, before anything is sent.
   static std::shared_ptr<HttpConnection> start(HttpRequest request,
                                                std::shared_ptr<HttpConnectionDelegate> delegate,
                                                RunLoop& loop = RunLoop::current(),
@@ -159,6 +162,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
   // The host text of a "Host" field for the URL: the host, IPv6 addresses in
   // brackets and without their zone (a zone means nothing to the server).
+  // Empty for a host that start() refuses.
   static std::string hostFieldValue(const URL& url);
 
  private:

@@ -47,6 +47,7 @@ bool isValidValue(std::string_view value) {
 // Whether host belongs to domain: equal, or a name below it (never an IP
 // address below a "domain").
 bool domainMatches(const std::string& host, const std::string& domain) {
+  if (domain.empty()) return false;  // a cookie for no domain would go to every host
   if (host == domain) return true;
   if (host.size() <= domain.size() || host.find(':') != std::string::npos) return false;
   bool numeric = std::all_of(host.begin(), host.end(),
@@ -80,6 +81,12 @@ std::optional<HttpCookie> parseSetCookie(std::string_view field, const std::stri
     if (name == "domain" && !value.empty()) {
       std::string domain = lower(value);
       if (domain.starts_with('.')) domain.erase(0, 1);
+      // "Domain=." names no domain: the cookie stays with its host, as it
+      // would without the attribute (the last Domain attribute decides).
+      if (domain.empty()) {
+        cookie.domain = host;
+        continue;
+      }
       if (!domainMatches(host, domain)) return std::nullopt;
       cookie.domain = domain;
     } else if (name == "path" && value.starts_with('/')) {

@@ -31,7 +31,9 @@ class HttpCookie {
   // compared without case) set for url. A field is skipped when it has no
   // "=", an empty name, a name or value with characters not allowed in a
   // cookie, a Domain that the host does not belong to, or the Secure flag
-  // (the connection is plain HTTP). Max-Age wins over Expires; a date that
+  // (the connection is plain HTTP). A Domain that is empty once its leading
+  // "." is gone leaves the cookie with the host alone, as if there were no
+  // Domain. Max-Age wins over Expires; a date that
   // does not parse is ignored. Cookies that arrive already expired are kept:
   // they remove their namesakes in mergeCookies.
   static std::vector<HttpCookie> cookiesWithResponseHeaderFields(const HttpHeaderFields& fields,

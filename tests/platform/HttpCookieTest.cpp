@@ -39,6 +39,30 @@ TEST(HttpCookie, ResponseFieldsGiveTheCookiesForTheURL) {
   EXPECT_EQ(cookiesFrom({"a=1; Domain=127.0.0.1"}, "http://127.0.0.1:8888").size(), 1u);
 }
 
+TEST(HttpCookie, ADomainOfOnlyADotKeepsTheCookieWithItsHost) {
+  struct Case {
+    const char* url;
+    const char* setCookie;
+    const char* domain;  // nullptr: refused
+  } cases[] = {
+      {"http://example.com./", "dot=1; Domain=.", "example.com."},
+      {"http://kz.example.org:8888", "dot=1; Domain=.", "kz.example.org"},
+      {"http://kz.example.org:8888", "dot=1; Domain=example.org; Domain=.", "kz.example.org"},
+      {"http://kz.example.org:8888", "dot=1; Domain=.; Domain=example.org", "example.org"},
+      {"http://example.com./", "dot=1; Domain=..", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " " + c.setCookie);
+    auto cookies = cookiesFrom({c.setCookie}, c.url);
+    if (!c.domain) {
+      EXPECT_TRUE(cookies.empty());
+      continue;
+    }
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].domain, c.domain);
+  }
+}
+
 TEST(HttpCookie, ReceivedCookiesReplaceTheirNamesakesAndExpiredOnesGo) {
   const std::time_t now = 1'700'000'000;
   auto held = cookiesFrom({"a=1", "b=2", "c=3"});

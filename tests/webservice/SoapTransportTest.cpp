@@ -4,6 +4,7 @@
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "Common/WebService/PrintService/SOAPFault.h"
 #include "Common/WebService/PrintService/WebServiceClient.h"
+#include "entry/PrintServerHostName.h"
 #include "platform/HttpConnection.h"
 #include "platform/Log.h"
 #include "platform/RunLoop.h"
@@ -56,6 +57,70 @@ TEST(SoapEndpoint, HostsBecomeEndpoints) {
   EXPECT_EQ(platform::HttpConnection::hostFieldValue(*url), "[fe80::1]");
   EXPECT_EQ(platform::HttpConnection::hostFieldValue(*platform::URL::parse("http://10.0.0.5:8888")),
             "10.0.0.5");
+}
+
+TEST(SoapEndpoint, TheEndpointReachesExactlyThePrintersHost) {
+  // The device URI's host arrives decoded; its endpoint must decode back to
+  // it and to nothing else.
+  struct Case {
+    const char* deviceUri;
+    const char* endpoint;
+  } cases[] = {
+      {"socket://10.0.0.7:9100", "http://10.0.0.7:8888"},
+      {"lpd://kzserver.example.org/KZPress", "http://kzserver.example.org:8888"},
+      {"lpd://v1.fe80::1+en0/KZPress", "http://[fe80::1%25en0]:8888"},
+      {"ipp://[fe80::1%25en0]:631/", "http://[fe80::1%25en0]:8888"},
+      {"http://a%2541/", "http://a%2541:8888"},  // the host is "a%41", not "aA"
+      {"http://100%25/", "http://100%25:8888"},
+  };
+  WebServiceClient client;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deviceUri);
+    auto uri = platform::URL::parse(c.deviceUri);
+    ASSERT_TRUE(uri);
+    const std::string host =
+        ComTavRinKZ2M4_Plugin::PrintServerHostName::fromDeviceHost(*platform::CFURLCopyHostName(&*uri));
+    EXPECT_EQ(client.endpointForHost(host), c.endpoint);
+    auto endpoint = platform::URL::parse(client.endpointForHost(host));
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(endpoint->host(), host);
+  }
+}
+
+TEST(SoapEndpoint, AHostThatIsNoHostIsRefusedBeforeAnythingIsSent) {
+  // The Host field is written from the decoded host: a line end in it would
+  // add header fields of the address's choosing.
+  struct Case {
+    const char* address;
+    const char* hostField;  // empty: refused
+  } cases[] = {
+      {"http://kzserver.example.org:8888", "kzserver.example.org"},
+      {"http://[fe80::1%25en0]:8888", "[fe80::1]"},
+      {"http://a%0d%0aX:1/", ""},
+      {"http://a%0aInjected:%20yes:8888", ""},
+      {"http://a%20b:8888", ""},
+      {"http://a%00b:8888", ""},
+      {"http://a%2541:8888", ""},
+      {"http://%C3%A9.example:8888", ""},
+      {"http://[fe80::1%25en%0d0]:8888", ""},
+      {"http://[fe80::1%25]:8888", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    auto url = platform::URL::parse(c.address);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(platform::HttpConnection::hostFieldValue(*url), c.hostField);
+    if (*c.hostField) continue;
+    platform::LogCapture log;
+    auto binding = PrintService::PrintServiceSoap(c.address);
+    binding->logXMLInOut = true;
+    binding->defaultTimeout = 5;
+    auto response = askForStackers(*binding);
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, platform::kHttpConnectionErrorDomain);
+    EXPECT_EQ(response->error->code, platform::kHttpErrorBadURL) << response->error->description();
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"### ResponseError:\n" + response->error->description()});
+  }
 }
 
 TEST(SoapTransport, RequestCarriesTheFieldsInOrderAndTheEnvelope) {
@@ -267,6 +332,31 @@ TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {
     else
       EXPECT_TRUE(log.lines().empty());
   }
+}
+
+TEST(SoapTransport, AHeaderLineWithABareCarriageReturnIsABadResponse) {
+  // A carriage return that does not end its line would bring a field of the
+  // server's making inside a value; the response is malformed.
+  for (const char* cookie : {"a=1\rInjected: yes", "a=1\r", "\ra=1", "a=1; Path=/\r\rx"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(cookie)));
+    FakePrintServer server({"--fixtures", kProductReplies, "--cookie", cookie});
+    ASSERT_TRUE(server.running());
+    auto binding = bindingFor(server);
+    platform::LogCapture log;
+    auto response = askForStackers(*binding);
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, platform::kHttpConnectionErrorDomain);
+    EXPECT_EQ(response->error->code, platform::kHttpErrorBadServerResponse) << response->error->description();
+    EXPECT_TRUE(response->bodyParts.empty());
+    EXPECT_TRUE(binding->cookies.empty());
+  }
+  // The same reply with the cookie on one line is read.
+  FakePrintServer server({"--fixtures", kProductReplies, "--cookie", "a=1"});
+  ASSERT_TRUE(server.running());
+  auto binding = bindingFor(server);
+  auto response = askForStackers(*binding);
+  EXPECT_FALSE(response->error);
+  EXPECT_EQ(binding->cookies.size(), 1u);
 }
 
 TEST(SoapTransport, AnErrorStatusIsNamedInTheFailure) {

@@ -84,8 +84,11 @@ bool isPlainEndpoint(const platform::URL& url, std::string host, int port) {
 }  // namespace
 
 std::string WebServiceClient::convertUrlAddress(const std::string& host) {
-  if (host.find(':') == std::string::npos) return host;
-  std::string address = host.find('[') == std::string::npos ? "[" + host + "]" : host;
+  std::string address =
+      host.find(':') != std::string::npos && host.find('[') == std::string::npos ? "[" + host + "]" : host;
+  // The host comes decoded from the device URI: a "%" left as it is would be
+  // decoded a second time and name another host. In an IPv6 address it is the
+  // zone separator.
   std::string escaped;
   for (char c : address) escaped += c == '%' ? std::string("%25") : std::string(1, c);
   return escaped;

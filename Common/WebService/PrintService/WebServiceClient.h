@@ -42,8 +42,9 @@ class WebServiceClient {
   }
 
   // A host name and an IPv4 address stay as they are; an IPv6 address gets
-  // square brackets (unless it has them) and its zone separator "%" written
-  // as "%25".
+  // square brackets (unless it has them). Every "%" (an IPv6 address's zone
+  // separator, or a stray one in a name) is written as "%25", so that the
+  // endpoint's host decodes to exactly the host given.
   static std::string convertUrlAddress(const std::string& host);
   // "http://", the converted host, ":" and the port.
   std::string endpointForHost(const std::string& host) const;
