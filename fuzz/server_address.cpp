@@ -31,7 +31,11 @@ void checkHost(const std::string& host, int port) {
   const bool plain = url->scheme() == "http" && !url->userInfo() && url->path().empty() && !url->query() &&
                      !url->fragment() && url->port() == port;
   if (!plain) return;
-  fuzz::check(url->host() == host, "the endpoint reaches another host than the one given",
+  // A host given in brackets keeps them in the endpoint; the URL's host is
+  // the address inside them.
+  const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+  const std::string expected = bracketed ? host.substr(1, host.size() - 2) : host;
+  fuzz::check(url->host() == expected, "the endpoint reaches another host than the one given",
               host + " -> " + endpoint + " -> " + url->host());
   const std::string field = platform::HttpConnection::hostFieldValue(*url);
   for (char c : field)
