@@ -184,7 +184,6 @@ struct HttpConnection::Multi : std::enable_shared_from_this<HttpConnection::Mult
   std::map<curl_socket_t, Source> sources;
   std::shared_ptr<RunLoop::Timer> timer;
   RunLoop::Clock::time_point timerDue;
-  std::vector<CurlEasy> idleEasy;
   // Connections that libcurl handed header or body bytes during the current
   // action; they deliver them once libcurl has returned.
   std::vector<std::weak_ptr<HttpConnection>> touched;
@@ -220,25 +219,16 @@ struct HttpConnection::Multi : std::enable_shared_from_this<HttpConnection::Mult
   ~Multi() {
     closing = true;
     handle.reset();  // closes the kept connections; their sockets are not watched any more
-    idleEasy.clear();
     for (const auto& [socket, source] : sources) loop->removeSource(source.id);
     if (timer) timer->invalidate();
   }
 
-  // An easy handle with every option at its default; one used before keeps
-  // its caches, not its settings.
-  CurlEasy takeEasy() {
-    if (idleEasy.empty()) return CurlEasy(curl_easy_init());
-    CurlEasy easy = std::move(idleEasy.back());
-    idleEasy.pop_back();
-    return easy;
-  }
-
-  void giveBack(CurlEasy easy) {
-    if (!easy) return;
-    curl_easy_reset(easy.get());  // nothing may point into the connection that used it
-    if (idleEasy.size() < 4) idleEasy.push_back(std::move(easy));
-  }
+  // A new easy handle for every request: the multi handle keeps the open
+  // connections, so a fresh handle still reuses them. A reset handle would not
+  // do: libcurl 7.88 keeps a pointer to the previous transfer's last header
+  // across curl_easy_reset, and a folded header line in the next reply reads
+  // freed memory through it.
+  static CurlEasy takeEasy() { return CurlEasy(curl_easy_init()); }
 
   static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
     auto* multi = static_cast<Multi*>(user);
@@ -351,7 +341,8 @@ struct HttpConnection::Private {
   std::size_t headerBytes = 0;
   std::size_t bodyBytes = 0;
   bool tooLarge = false;
-  bool bareCarriageReturn = false;
+  // Why the head is malformed, once a line showed it.
+  std::optional<std::string> malformedHead;
   std::string pending;  // body bytes not yet delivered
   bool responseDelivered = false;
 
@@ -363,7 +354,7 @@ struct HttpConnection::Private {
     headerBytes = 0;
     bodyBytes = 0;
     tooLarge = false;
-    bareCarriageReturn = false;
+    malformedHead.reset();
     pending.clear();
     errorBuffer[0] = '\0';
   }
@@ -409,7 +400,7 @@ struct HttpConnection::Private {
     if (content.ends_with('\n')) content.remove_suffix(1);
     if (content.ends_with('\r')) content.remove_suffix(1);
     if (content.find('\r') != std::string_view::npos) {
-      p->bareCarriageReturn = true;
+      p->malformedHead = "a header line holds a carriage return that does not end it";
       return 0;  // libcurl ends the transfer with a write error
     }
     std::string_view line = trim(raw);
@@ -419,11 +410,23 @@ struct HttpConnection::Private {
       p->fields.clear();
       p->headersComplete = false;
       p->isChallenge = false;
+      // The status is three digits, followed by a space or the line's end.
       std::size_t space = line.find(' ');
+      std::string_view status =
+          space == std::string_view::npos ? std::string_view() : line.substr(space + 1, 4);
+      if (status.size() == 4 && status[3] != ' ') status = {};
       long code = 0;
-      for (std::size_t i = space == std::string_view::npos ? line.size() : space + 1;
-           i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) && code < 1000; ++i)
-        code = code * 10 + (line[i] - '0');
+      for (std::size_t i = 0; i < 3 && i < status.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(status[i]))) {
+          code = -1;
+          break;
+        }
+        code = code * 10 + (status[i] - '0');
+      }
+      if (status.size() < 3 || code < 100) {
+        p->malformedHead = "the status line holds no three-digit status";
+        return 0;  // libcurl ends the transfer with a write error
+      }
       p->statusCode = code;
     } else if (line.empty()) {
       if (p->statusCode >= 200) {
@@ -458,13 +461,10 @@ struct HttpConnection::Private {
     attached = false;
   }
 
-  // Ends the current round; the easy handle goes back for the next request.
+  // Ends the current round and lets its easy handle go.
   void releaseEasy() {
     detach();
-    if (multi)
-      multi->giveBack(std::move(easy));
-    else
-      easy.reset();
+    easy.reset();
     headers.reset();
   }
 
@@ -677,9 +677,9 @@ void HttpConnection::transferDone(void* easy, int curlCode) {
                "The response is larger than the client accepts.",
                "more than " + std::to_string(request_.maximumResponseBytes) + " bytes of body or " +
                    std::to_string(kMaximumHeaderBytes) + " bytes of header fields"));
-  } else if (p.bareCarriageReturn) {
+  } else if (p.malformedHead) {
     fail(Error(kHttpConnectionErrorDomain, kHttpErrorBadServerResponse, "The server sent a bad response.",
-               "a header line holds a carriage return that does not end it"));
+               *p.malformedHead));
   } else if (code != CURLE_OK) {
     fail(errorForCurlCode(code, p.errorBuffer));
   } else if (!p.headersComplete) {

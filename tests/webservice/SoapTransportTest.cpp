@@ -359,6 +359,36 @@ TEST(SoapTransport, AHeaderLineWithABareCarriageReturnIsABadResponse) {
   EXPECT_EQ(binding->cookies.size(), 1u);
 }
 
+TEST(SoapTransport, AContinuationLineWithNothingToContinueIsABadResponse) {
+  // A folded line right after the status line continues no field. It must
+  // not reach into the fields of the call before (libcurl keeps a pointer to
+  // them on a handle that is reset for reuse), so that call comes first.
+  FakePrintServer plain({"--fixtures", kProductReplies, "--cookie", "a=1"});
+  ASSERT_TRUE(plain.running());
+  EXPECT_FALSE(askForStackers(*bindingFor(plain))->error);
+  FakePrintServer folded({"--fixtures", kProductReplies, "--first-line", " continued"});
+  ASSERT_TRUE(folded.running());
+  auto response = askForStackers(*bindingFor(folded));
+  ASSERT_TRUE(response->error);
+  EXPECT_EQ(response->error->domain, platform::kHttpConnectionErrorDomain);
+  EXPECT_TRUE(response->bodyParts.empty());
+}
+
+TEST(SoapTransport, AStatusOfOtherThanThreeDigitsIsABadResponse) {
+  for (const char* line : {"HTTP/1.1 1200 OK", "HTTP/1.1 20 OK", "HTTP/1.1 2x0 OK", "HTTP/1.1 099 Low"}) {
+    SCOPED_TRACE(line);
+    FakePrintServer server({"--fixtures", kProductReplies, "--status-line", line});
+    ASSERT_TRUE(server.running());
+    auto response = askForStackers(*bindingFor(server));
+    ASSERT_TRUE(response->error);
+    EXPECT_EQ(response->error->domain, platform::kHttpConnectionErrorDomain);
+    EXPECT_EQ(response->error->code, platform::kHttpErrorBadServerResponse) << response->error->description();
+  }
+  FakePrintServer server({"--fixtures", kProductReplies, "--status-line", "HTTP/1.1 200"});
+  ASSERT_TRUE(server.running());
+  EXPECT_FALSE(askForStackers(*bindingFor(server))->error);
+}
+
 TEST(SoapTransport, AnErrorStatusIsNamedInTheFailure) {
   struct Case {
     std::vector<std::string> switches;

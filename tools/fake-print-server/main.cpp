@@ -51,6 +51,9 @@ constexpr const char* kUsage =
     "                       --garbage, --empty or --fixtures)\n"
     "  --delay SECONDS      wait this long before each answer\n"
     "  --cookie TEXT        add \"Set-Cookie: TEXT\" to each answer (repeatable)\n"
+    "  --first-line TEXT    put TEXT as the first line after the status line of each\n"
+    "                       answer (for malformed heads)\n"
+    "  --status-line TEXT   answer with TEXT in place of the status line\n"
     "  --auth USER:PASSWORD ask for Basic authentication with these credentials\n"
     "  --auth-always        answer every request with an authentication challenge\n"
     "  --log FILE           append each request (head and body, then a line\n"
@@ -76,6 +79,8 @@ struct Options {
   int status = 200;
   double delay = 0;
   std::vector<std::string> cookies;
+  std::optional<std::string> firstLine;
+  std::optional<std::string> statusLine;
   std::optional<std::string> auth;
   bool authAlways = false;
   std::string logPath;
@@ -152,7 +157,9 @@ const char* reasonPhrase(int status) {
 
 std::string response(int status, const std::string& reason, const std::string& body, const Options& options,
                      const std::vector<std::string>& extraFields = {}) {
-  std::string head = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
+  std::string head = options.statusLine ? *options.statusLine + "\r\n"
+                                        : "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
+  if (options.firstLine) head += *options.firstLine + "\r\n";
   head += "Content-Type: text/xml; charset=utf-8\r\n";
   head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   for (const std::string& cookie : options.cookies) head += "Set-Cookie: " + cookie + "\r\n";
@@ -513,6 +520,14 @@ int main(int argc, char** argv) {
       auto v = value();
       if (!v) return usageError("--cookie needs a text");
       options.cookies.push_back(*v);
+    } else if (arg == "--status-line") {
+      auto v = value();
+      if (!v) return usageError("--status-line needs a text");
+      options.statusLine = *v;
+    } else if (arg == "--first-line") {
+      auto v = value();
+      if (!v) return usageError("--first-line needs a text");
+      options.firstLine = *v;
     } else if (arg == "--auth") {
       auto v = value();
       if (!v || v->find(':') == std::string::npos) return usageError("--auth needs USER:PASSWORD");
