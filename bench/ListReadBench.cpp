@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/GrownPpd.h"
+#include "bench/LibplistWalk.h"
 #include "options/PpdDataAttributeReader.h"
 #include "platform/PropertyList.h"
 #include "platform/print/PpdHandle.h"
@@ -37,32 +38,6 @@ struct Clock {
     return time_point(static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9);
   }
 };
-
-std::size_t touch(plist_t node) {
-  std::size_t n = 1;
-  switch (plist_get_node_type(node)) {
-    case PLIST_ARRAY: {
-      plist_array_iter it = nullptr;
-      plist_array_new_iter(node, &it);
-      for (;;) {
-        plist_t child = nullptr;
-        plist_array_next_item(node, it, &child);
-        if (!child) break;
-        n += touch(child);
-      }
-      std::free(it);
-      break;
-    }
-    case PLIST_STRING: {
-      uint64_t length = 0;
-      n += plist_get_string_ptr(node, &length) ? length : 0;
-      break;
-    }
-    default:
-      break;
-  }
-  return n;
-}
 
 // The list's bytes as a program using only the libraries would read them.
 std::vector<unsigned char> rawReadData(ppd_file_t* ppd, const std::string& name) {
@@ -110,7 +85,7 @@ std::size_t rawReadList(ppd_file_t* ppd, const std::string& name) {
   else
     plist_from_xml(bytes, produced, &root);
   if (!root) return 0;
-  std::size_t nodes = touch(root);
+  std::size_t nodes = bench::touchEveryNode(root);
   plist_free(root);
   return nodes;
 }

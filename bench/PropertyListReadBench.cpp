@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/LibplistWalk.h"
 #include "platform/PropertyList.h"
 
 namespace {
@@ -38,25 +39,6 @@ const std::string& xmlBytes() {
   return bytes;
 }
 
-std::size_t touch(plist_t node) {
-  std::size_t n = 1;
-  if (plist_get_node_type(node) == PLIST_ARRAY) {
-    plist_array_iter it = nullptr;
-    plist_array_new_iter(node, &it);
-    for (;;) {
-      plist_t child = nullptr;
-      plist_array_next_item(node, it, &child);
-      if (!child) break;
-      n += touch(child);
-    }
-    std::free(it);
-  } else if (plist_get_node_type(node) == PLIST_STRING) {
-    uint64_t length = 0;
-    n += plist_get_string_ptr(node, &length) ? length : 0;
-  }
-  return n;
-}
-
 struct PlistFree {
   void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
 };
@@ -67,7 +49,7 @@ void BM_LibplistBinary(benchmark::State& state) {
     plist_t root = nullptr;
     plist_from_bin(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     std::unique_ptr<void, PlistFree> owner(root);
-    benchmark::DoNotOptimize(touch(root));
+    benchmark::DoNotOptimize(bench::touchEveryNode(root));
   }
 }
 BENCHMARK(BM_LibplistBinary)->Unit(benchmark::kMillisecond);
@@ -84,7 +66,7 @@ void BM_LibplistXml(benchmark::State& state) {
     plist_t root = nullptr;
     plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     std::unique_ptr<void, PlistFree> owner(root);
-    benchmark::DoNotOptimize(touch(root));
+    benchmark::DoNotOptimize(bench::touchEveryNode(root));
   }
 }
 BENCHMARK(BM_LibplistXml)->Unit(benchmark::kMillisecond);

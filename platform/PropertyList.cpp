@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <memory>
 
+#include "platform/AtomicFile.h"
 #include "platform/BinaryPropertyListCheck.h"
 #include "platform/BinaryPropertyListReader.h"
-
-#include "platform/AtomicFile.h"
+#include "platform/FileDescriptor.h"
 
 namespace platform {
 
@@ -136,9 +135,9 @@ bool readRegularFile(const std::string& path, std::uint64_t maxBytes, std::strin
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
   if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
-  std::unique_ptr<int, void (*)(int*)> fdOwner(&fd, [](int* f) { ::close(*f); });
+  const FileDescriptor file = FileDescriptor::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (!file) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+  const int fd = file.get();
   // Checked again on what was opened, in case the path was swapped meanwhile.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse("is not a regular file");
   const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";

@@ -226,12 +226,6 @@ std::string encodeTextLossy(std::string_view text, TextEncoding encoding) {
   return out;
 }
 
-TextEncoding narrowEncodingForLanguage(std::string_view language) {
-  if (language == "ja") return TextEncoding::ShiftJIS;
-  if (language == "zh-Hans") return TextEncoding::GB2312;
-  return TextEncoding::MacRoman;
-}
-
 TextEncoding narrowEncodingForCodeset(std::string_view codeset) {
   std::string name;
   for (char c : codeset) {

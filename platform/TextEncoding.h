@@ -58,9 +58,6 @@ void setDefaultNarrowEncoding(std::optional<TextEncoding> encoding);
 // "ISO-8859-1", "CP1252", "GBK"... UTF-8 for the "C" locale's
 // "ANSI_X3.4-1968", for no name and for names it does not know.
 TextEncoding narrowEncodingForCodeset(std::string_view codeset);
-// The legacy encoding of a language: Japanese → ShiftJIS, simplified
-// Chinese → GB2312, anything else → MacRoman. Not the default narrow encoding.
-TextEncoding narrowEncodingForLanguage(std::string_view language);
 // The length in bytes of the text in the default narrow encoding; when it
 // cannot be converted exactly, the length of its lossy conversion.
 std::size_t narrowByteLength(std::string_view text);
