@@ -54,6 +54,10 @@ std::string PpdDataAttributeWriter::attributeName(std::string_view name, std::si
 std::string PpdDataAttributeWriter::attributeLines(std::string_view name, const platform::Value& list,
                                                    StoredForm form) {
   checkListName(name);
+  if (form == StoredForm::Binary && !platform::PropertyList::holdsOnlyUtf8Text(list))
+    platform::raise(
+        platform::kInvalidArgumentException,
+        "list \"" + std::string(name) + "\" holds text that is not UTF-8, which the binary form cannot keep");
   std::string stored = form == StoredForm::Binary ? platform::PropertyList::toBinary(list)
                                                   : platform::PropertyList::toXml(list);
   if (stored.empty())

@@ -12,11 +12,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 #include "platform/BinaryPropertyListCheck.h"
 #include "platform/BinaryPropertyListReader.h"
 #include "platform/FileDescriptor.h"
+#include "platform/TextEncoding.h"
 
 namespace platform {
 
@@ -264,6 +266,27 @@ std::string PropertyList::toBinary(const Value& value) {
   std::string out = bin ? std::string(bin, length) : std::string();
   plist_to_bin_free(bin);
   return out;
+}
+
+bool PropertyList::holdsOnlyUtf8Text(const Value& value) {
+  // A loop over a stack of pending values: a list built in memory has no
+  // depth limit of its own.
+  std::vector<const Value*> pending{&value};
+  while (!pending.empty()) {
+    const Value* v = pending.back();
+    pending.pop_back();
+    if (v->isString()) {
+      if (!isValidUtf8(v->asString())) return false;
+    } else if (v->isArray()) {
+      for (const Value& item : v->asArray()) pending.push_back(&item);
+    } else if (v->isDictionary()) {
+      for (const auto& [key, item] : v->asDictionary()) {
+        if (!isValidUtf8(key)) return false;
+        pending.push_back(&item);
+      }
+    }
+  }
+  return true;
 }
 
 bool PropertyList::writeFile(const std::string& path, const Value& value) {

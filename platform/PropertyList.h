@@ -41,6 +41,9 @@ class PropertyList {
   // property list has no null); a none root gives an empty dictionary.
   static std::string toXml(const Value& value);
   static std::string toBinary(const Value& value);
+  // True when every string and key is UTF-8. The binary form stores text as
+  // ASCII or UTF-16, so other bytes cannot come back as they went in.
+  static bool holdsOnlyUtf8Text(const Value& value);
   // Writes XML atomically (temporary file, then rename); false on failure.
   static bool writeFile(const std::string& path, const Value& value);
 

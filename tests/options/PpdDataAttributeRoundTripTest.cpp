@@ -11,6 +11,7 @@
 #include "options/PpdDataAttributeReader.h"
 #include "options/PpdDataAttributeWriter.h"
 #include "options/PpdTestSupport.h"
+#include "platform/Exception.h"
 #include "platform/PropertyList.h"
 #include "support/TempFolder.h"
 
@@ -122,6 +123,24 @@ TEST_F(PpdDataAttributes, WhatTheWriterStoresTheReaderReadsBack) {
     SCOPED_TRACE(c.name + (c.form == StoredForm::Binary ? " binary " : " xml ") +
                  std::to_string(storedSize(c.list, c.form)) + " bytes");
     roundTrip(c);
+  }
+}
+
+// The binary form keeps text as ASCII or UTF-16, so a Latin-1 byte would
+// come back as another character; the writer refuses rather than store a
+// list that reads back changed. The XML form keeps the bytes as they are.
+TEST_F(PpdDataAttributes, TextThatIsNotUtf8IsRefusedInBinaryAndKeptInXml) {
+  const platform::Value latin1(platform::Array{platform::Array{"9", "Caf\xe9"}});
+  const platform::Value latin1Key(platform::Dictionary{{"Caf\xe9", platform::Value("x")}});
+  for (const platform::Value& list : {latin1, latin1Key}) {
+    try {
+      PpdDataAttributeWriter::attributeLines("StackerInfoList", list, StoredForm::Binary);
+      ADD_FAILURE() << "stored " << platform::PropertyList::toXml(list);
+    } catch (const platform::Exception& e) {
+      EXPECT_EQ(e.reason(),
+                "list \"StackerInfoList\" holds text that is not UTF-8, which the binary form cannot keep");
+    }
+    roundTrip({"StackerInfoList", StoredForm::Xml, list});
   }
 }
 
