@@ -15,20 +15,32 @@
 #include <vector>
 
 #include "options/PpdFileExt.h"
+#include "panes/PanePlugInInterface.h"
 #include "platform/Bundle.h"
 #include "platform/Object.h"
 #include "platform/Value.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/View.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
 class RVSLMgr;
 class RVSLUI;
 
-// One entry of the plug-in table: the pane controller and the bundle it came from.
+// One entry of the plug-in table: the pane controller and the bundle it came
+// from. The object is what the bundle's principal class made; the interface
+// is the same object seen as a pane controller.
 struct PlugInEntry {
   std::shared_ptr<platform::Object> paneConroller;
   std::shared_ptr<platform::Bundle> bundle;
+  PanePlugInInterface* controller() const { return dynamic_cast<PanePlugInInterface*>(paneConroller.get()); }
 };
+
+// Option key -> control, filled by setupRVSLUIControls.
+using RVSLUIDictionary = std::map<std::string, std::shared_ptr<RVSLUI>>;
 
 class PanePlugInMgr {
  public:
@@ -41,12 +53,96 @@ class PanePlugInMgr {
   // The live manager, without making one; none while no panel holds one.
   static std::shared_ptr<PanePlugInMgr> existingInstance();
 
-  // Pane plug-ins and the panes tree.
+  // ---- Pane plug-ins and the panes tree ----
+
   bool loadPlugIns();
-  // Keeps a loaded pane under its table name (the table exists from the
-  // first pane on).
-  void _storePlugIn(const std::string& tableName, PlugInEntry entry);
+  // Keeps a pane under a table name without loading a bundle (until the
+  // engine tests load a real pane).
+  void _storePlugIn(const std::string& tableName, PlugInEntry entry) {
+    _plugInTable[tableName] = std::move(entry);
+  }
+  // The panes tree; none (and a log line) when it cannot be read, tried again next time.
+  const platform::Dictionary* panesTreeDictionary();
+  bool rebuildPanes(const std::string& ppdFileName, const std::string& panesTreeName);
+  // Table names in table order.
+  std::vector<std::string> tableNames() const;
+  const std::map<std::string, PlugInEntry>& plugInTable() const { return _plugInTable; }
+  std::shared_ptr<PanePlugInInterface> _loadPaneControllerWithName(const std::string& bundleName);
+  bool _loadPaneControllerAtPath(const std::string& path, const std::optional<std::string>& roleName);
+  PanePlugInInterface* paneControllerOfBundleName(const std::string& tableName);
+  std::optional<std::string> panelNameOfBundleName(const std::string& tableName);
+  std::shared_ptr<platform::ui::View> panelViewOfBundleName(const std::string& tableName);
+  std::optional<std::string> roleName(const PanePlugInInterface* controller) const;
+  bool loadPanelView();
+  std::shared_ptr<platform::ui::View> safeInvokePanelViewFor(PanePlugInInterface* controller);
+  // "+" splits a table name into bundle name and role.
+  static void _separateBundleName(const std::string& name, std::string* bundleName,
+                                  std::optional<std::string>* roleName);
+  static std::string _composeBundleName(const std::string& bundleName,
+                                        const std::optional<std::string>& roleName);
+  // Bundle name -> roles, depth first over a node of the panes tree.
+  static void _gatherPlugInRoleNames(const platform::Dictionary& node,
+                                     std::map<std::string, std::vector<std::string>>& roles);
+  static void _populatePlugInNamesArray(const platform::Dictionary& node, std::vector<std::string>& names);
   void willShowAllBundle();
+
+  // ---- Registering and binding a pane's controls ----
+
+  void buildPaneUi(PanePlugInInterface& controller, const std::shared_ptr<platform::Bundle>& bundle);
+  bool setupRVSLUIControls(const std::vector<std::shared_ptr<platform::ui::View>>* controls,
+                           const platform::Dictionary* controlDictionary, RVSLUIDictionary* outputDictionary,
+                           const std::shared_ptr<platform::Bundle>& bundle);
+  // The option controls of a view: direct subviews whose class name holds
+  // "RVSLUI", and those on every tab of a tab view among them.
+  static std::vector<std::shared_ptr<platform::ui::View>> getRVSLUIControls(const platform::ui::View& view);
+  static std::shared_ptr<RVSLUI> getRVSLUIOneControl(const std::vector<std::shared_ptr<RVSLUI>>& controls,
+                                                     std::string_view key);
+
+  // ---- Toolkit controls bound to PPD keywords ----
+
+  void _buildControl(platform::ui::View* control, const std::string& key,
+                     const std::optional<std::string>& title);
+  void addMenuItem(platform::ui::Menu* menu, const std::optional<std::string>& mainKeyword,
+                   const std::optional<std::string>& optionAlias,
+                   const std::optional<std::string>& optionKeyword);
+  void setMenuItem(platform::ui::MenuItem* item, const std::optional<std::string>& mainKeyword,
+                   const std::optional<std::string>& optionAlias,
+                   const std::optional<std::string>& optionKeyword);
+  static platform::Value representedObjectOfMenuItem(const platform::ui::MenuItem* item,
+                                                     std::string_view key);
+  static platform::Value representedObject(const platform::ui::View* control, std::string_view key);
+  platform::Value _getValueFromControl(platform::ui::View* control);
+  platform::Value getValueFromControl(platform::ui::View* control) { return _getValueFromControl(control); }
+  void _setValueToControl(platform::ui::View* control, const platform::Value& value);
+  // Runs the control's action on its target on the next pass of the run
+  // loop, in the modal-panel mode.
+  void delayedAction(platform::ui::Control* control);
+  platform::Value selectedOptionKeyword(const std::string& key);
+  platform::Value _selectedOptionKeyword(const std::string& key, const void* sender);
+  std::optional<std::string> _selectedOptionAliaskeyword(const std::string& key, const void* sender);
+  static std::optional<std::string> _stringFromObject(const platform::Value& value);
+  void getAlias(std::optional<std::string>* mainAlias, std::optional<std::string>* optionAlias,
+                const std::optional<std::string>& mainKeyword,
+                const std::optional<std::string>& optionKeyword);
+  std::optional<std::string> _mainAlias(const std::string& mainKeyword);
+  static std::optional<std::string> _localizedStringInPlugin(const std::string& key,
+                                                             const platform::Bundle* bundle);
+  static std::shared_ptr<platform::ui::Image> imageWithName(const std::string& name,
+                                                            const platform::Bundle* bundle);
+  static void setHidden(bool hidden, const std::vector<std::shared_ptr<platform::ui::View>>& conrtols);
+  static void setEnabled(bool enabled,
+                         const std::vector<std::shared_ptr<platform::ui::View>>& dependentConrtols);
+  bool _isEnable(const platform::Value& /*fileType*/, bool useServerSetting, bool /*sameSettingForNext*/,
+                 bool /*unifiedFileType*/) const {
+    return !useServerSetting;
+  }
+  platform::Value resolveItem(const platform::Value& item) const { return item; }
+  platform::Value resolveItem(const platform::Value& item, bool) const { return item; }
+  void updateEnabledStatesByBundleName(const std::string&, const platform::Value&, bool, bool, bool) {}
+  void revertToDefaultByBundleName(const std::string&) {}
+  void setParentWindow(const void*) {}
+  void setPDEObject(const void* panel) { _PDEObject = panel; }
+  const void* PDEObject() const { return _PDEObject; }
 
   // Reads a resource list by its name: the panel's device data read. None
   // when the PPD holds no such list or it does not parse.
@@ -88,7 +184,32 @@ class PanePlugInMgr {
                            bool sameSettingForNext);
   std::optional<platform::Dictionary> summaryInfoFromPrintOption(
       const std::optional<platform::Dictionary>& printOption);
-  std::optional<std::string> _optionAlias(std::string_view mainKeyword, std::string_view optionKeyword);
+  platform::Value _defaultOptionKeyword(const std::string& key);
+  bool isPrintOptionConsistencyCheck(const platform::Dictionary& printOption);
+  // The alias of a choice: the PPD's, else the bundle's strings, else the
+  // plug-in's; a profile alias replaces it when profile descriptions hold the key.
+  std::optional<std::string> _optionAlias(std::string_view mainKeyword, std::string_view optionKeyword,
+                                          const platform::Bundle* bundle = nullptr,
+                                          PanePlugInInterface* paneController = nullptr,
+                                          const platform::Dictionary* printOption = nullptr,
+                                          const ProfileUiInformations* profileUiInfo = nullptr,
+                                          const platform::Dictionary* profileDictionary = nullptr);
+  std::optional<std::string> _optionAliasForProfile(std::string_view mainKeyword,
+                                                    std::string_view optionKeyword,
+                                                    const std::optional<std::string>& optionAlias,
+                                                    const platform::Bundle* bundle,
+                                                    PanePlugInInterface* paneController,
+                                                    const ProfileUiInformations& profileUiInfo,
+                                                    const platform::Dictionary* profileDictionary);
+
+  // Profiles.
+  void _setProfilePath(const std::string& path);
+  void updateProfilesOfAllBundles(const std::string& path);
+  void updateProfileByBundleName(const std::string& tableName, const std::string& path);
+  platform::Dictionary dictionaryOfCurrentProfile();
+  const std::string& currentProfilePath() const { return _currentProfilePath; }
+  void _addProfileItem(const std::string& key, platform::ui::PopUpButton* control, int lastNo,
+                       const std::string& option, const platform::Bundle* bundle);
 
   // The constraint engine, made with the manager.
   RVSLMgr* rvslMgr() const { return _rvslMgr.get(); }
@@ -141,6 +262,7 @@ class PanePlugInMgr {
   std::unique_ptr<PpdFileExt> _ppdFileWithName(const std::string& name) const;
 
   std::unique_ptr<RVSLMgr> _rvslMgr;
+  std::optional<platform::Dictionary> _panesTreeDictionary;
   std::map<std::string, PlugInEntry> _plugInTable;
   std::unique_ptr<PpdFileExt> _ppdFile;
   std::optional<platform::Dictionary> _defaultDictionary;
@@ -154,6 +276,7 @@ class PanePlugInMgr {
   bool _isHiddenDuplex = false;
   bool _isHiddenCollate = false;
   const void* _delegate = nullptr;
+  const void* _PDEObject = nullptr;
   ListReader _listReader;
   const void* _listReaderOwner = nullptr;
   bool _isInitializedNetworkData = false;
