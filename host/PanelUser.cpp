@@ -69,4 +69,6 @@ const kzhost::PanelUser kPanelUser{change, confirm};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const kzhost::PanelUser* kzhostPanelUser() { return &kPanelUser; }
+extern "C" __attribute__((visibility("default"))) const kzhost::PanelUser* kzhostPanelUser() {
+  return &kPanelUser;
+}

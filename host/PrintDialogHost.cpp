@@ -117,7 +117,8 @@ class AlertAnswers {
   explicit AlertAnswers(bool yes) {
     previous_ = platform::ui::Application::shared().setInteractionHook(
         [this, yes](const platform::ui::Interaction& interaction) -> std::optional<long> {
-          if (interaction.kind != platform::ui::Interaction::Kind::Alert || !interaction.alert) return std::nullopt;
+          if (interaction.kind != platform::ui::Interaction::Kind::Alert || !interaction.alert)
+            return std::nullopt;
           const platform::ui::Alert& alert = *interaction.alert;
           std::string text = alert.messageText();
           if (!alert.informativeText().empty()) text += "\r" + alert.informativeText();
@@ -138,7 +139,8 @@ class AlertAnswers {
       std::size_t start = 0;
       while (start <= text.size()) {
         const std::size_t end = text.find_first_of("\r\n", start);
-        const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty()) lines += "\n  " + line;
         if (end == std::string::npos) break;
         start = end + 1;
@@ -164,9 +166,8 @@ HostResult PrintDialogHost::applyChoices() {
   const std::string path = executableFolder() + "/" + kPanelUserModule;
   std::string error;
   panelUserModule_ = platform::DynamicLibrary::open(path, &error);
-  auto entry = panelUserModule_
-                   ? reinterpret_cast<PanelUserEntry>(panelUserModule_->symbol(kPanelUserEntry))
-                   : nullptr;
+  auto entry = panelUserModule_ ? reinterpret_cast<PanelUserEntry>(panelUserModule_->symbol(kPanelUserEntry))
+                                : nullptr;
   const PanelUser* user = entry ? entry() : nullptr;
   if (!user) return {1, "kzprint-host: cannot load the panel's controls from " + path + ": " + error};
 
