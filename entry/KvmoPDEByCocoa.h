@@ -112,12 +112,6 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   const std::optional<platform::Dictionary>& printOption() const { return _printOption; }
   std::optional<platform::Dictionary>& mutablePrintOption() { return _printOption; }
   const std::optional<platform::Dictionary>& defaultPrintOption() const { return _defaultPrintOption; }
-  // Seeds both dictionaries as _setDefaults does from the panes' defaults
-  // (for hosts and tests that drive the panel without panes).
-  void seedPrintOptions(const platform::Dictionary& defaults) {
-    _defaultPrintOption = defaults;
-    _printOption = defaults;
-  }
   const std::string& hostName() const { return _hostName; }
   bool useConstraintHandling() const { return _useConstraintHandling; }
   bool isIntializedUi() const { return _isIntializedUi; }
