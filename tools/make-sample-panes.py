@@ -531,22 +531,22 @@ def write_pane(pane, used_children):
             "NSPrincipalClass": pane.get("class", "ComTavRinKZ2M4_Plugin%sPane" % name),
             "TNPaneDescriptions": f"{name}Controls"}
     descriptions, labels, role_infos = {}, [], {}
-    for role, spec in roles.items():
+    for role, part in roles.items():
         layout_name = name if role is None else f"{name}{role}"
-        own = {"TNPaneName": spec["title"], "TNPaneLayout": layout_name}
-        if spec.get("lists"):
+        own = {"TNPaneName": part["title"], "TNPaneLayout": layout_name}
+        if part.get("lists"):
             own["TNListPopups"] = {key: {"list": lst, "titleField": t, "valueField": v, "keepChoices": keep}
-                                   for key, (lst, t, v, keep) in spec["lists"].items()}
+                                   for key, (lst, t, v, keep) in part["lists"].items()}
         if role is None:
             info.update(own)
         else:
             role_infos[role] = own
-        subviews, height = views(spec["layout"], WIDTH)
+        subviews, height = views(part["layout"], WIDTH)
         write_plist(os.path.join(folder, "Resources", f"{layout_name}.layout"),
                     {"objects": [{"class": "View", "id": "paneView", "frame": frame(0, 0, WIDTH, height),
                                   "subviews": subviews}]})
-        labels.append(spec["title"])
-        for key in keys_of(spec["layout"]):
+        labels.append(part["title"])
+        for key in keys_of(part["layout"]):
             description = CONTROLS[key]
             descriptions[key] = description
             labels.extend(labels_of(description))

@@ -247,19 +247,19 @@ TEST_F(SamplePanes, ListFedPopUpsOfferTheEntriesOfTheirList) {
     }
     const platform::Value* popups = platform::dictFind(info, "TNListPopups");
     if (!popups) continue;
-    for (const auto& [key, specValue] : popups->asDictionary()) {
+    for (const auto& [key, setupValue] : popups->asDictionary()) {
       SCOPED_TRACE(table + " " + key);
-      const platform::Dictionary& spec = specValue.asDictionary();
+      const platform::Dictionary& setup = setupValue.asDictionary();
       auto control = PanePlugInMgr::getRVSLUIOneControl(controller->getListRVSLUI(), key);
       ASSERT_TRUE(control);
-      auto list = platform::PropertyList::readFile(product_tests::kListsFolder + "/" + textOf(spec, "list") +
+      auto list = platform::PropertyList::readFile(product_tests::kListsFolder + "/" + textOf(setup, "list") +
                                                    ".plist");
       ASSERT_TRUE(list && list->isArray());
       std::vector<std::string> expected;
-      if (platform::dictFind(spec, "keepChoices")->boolValue())
+      if (platform::dictFind(setup, "keepChoices")->boolValue())
         for (const auto& choice : control->controlDictionary().at("choices").asArray())
           expected.push_back(textOf(choice.asDictionary(), "choice"));
-      const auto valueField = static_cast<std::size_t>(platform::dictFind(spec, "valueField")->intValue());
+      const auto valueField = static_cast<std::size_t>(platform::dictFind(setup, "valueField")->intValue());
       for (const auto& entry : list->asArray()) expected.push_back(entry.asArray().at(valueField).asString());
       ASSERT_TRUE(control->getPopupButtonArray());
       std::vector<std::string> offered;

@@ -48,8 +48,8 @@ std::string stringOr(const platform::Value* value, std::string fallback = {}) {
   return text ? *text : fallback;
 }
 
-std::size_t fieldIndex(const platform::Dictionary& spec, std::string_view key) {
-  const platform::Value* value = platform::dictFind(spec, key);
+std::size_t fieldIndex(const platform::Dictionary& setup, std::string_view key) {
+  const platform::Value* value = platform::dictFind(setup, key);
   return value && value->isNumber() && value->intValue() > 0 ? static_cast<std::size_t>(value->intValue())
                                                              : 0;
 }
@@ -221,11 +221,11 @@ void SamplePaneController::checkDescriptions(
 
 void SamplePaneController::fillListPopups() {
   const platform::Value* popups = paneInfo("TNListPopups");
-  const platform::Dictionary* specs = popups ? popups->dictionaryIf() : nullptr;
-  if (!specs) return;
-  for (const auto& [key, specValue] : *specs) {
-    const platform::Dictionary* spec = specValue.dictionaryIf();
-    const std::string listName = spec ? stringOr(platform::dictFind(*spec, "list")) : std::string();
+  const platform::Dictionary* setups = popups ? popups->dictionaryIf() : nullptr;
+  if (!setups) return;
+  for (const auto& [key, setupValue] : *setups) {
+    const platform::Dictionary* setup = setupValue.dictionaryIf();
+    const std::string listName = setup ? stringOr(platform::dictFind(*setup, "list")) : std::string();
     if (!getterOf(listName)) {
       logProblem("pop-up " + key + " names no resource list the manager serves (\"" + listName + "\")");
       continue;
@@ -239,8 +239,8 @@ void SamplePaneController::fillListPopups() {
     auto list = listNamed(*_manager, listName);
     const platform::Array* entries = list ? list->arrayIf() : nullptr;
     if (!entries) continue;
-    const std::size_t titleField = fieldIndex(*spec, "titleField");
-    const std::size_t valueField = fieldIndex(*spec, "valueField");
+    const std::size_t titleField = fieldIndex(*setup, "titleField");
+    const std::size_t valueField = fieldIndex(*setup, "valueField");
     std::vector<RVSLPopupItem> items;
     for (const platform::Value& entry : *entries) {
       const platform::Array* fields = entry.arrayIf();
@@ -248,7 +248,7 @@ void SamplePaneController::fillListPopups() {
       items.push_back({stringOr(&(*fields)[titleField]), stringOr(&(*fields)[valueField])});
     }
     if (items.empty()) continue;
-    const platform::Value* keep = platform::dictFind(*spec, "keepChoices");
+    const platform::Value* keep = platform::dictFind(*setup, "keepChoices");
     if (keep && keep->boolValue())
       found->second->addPopupButtonArray(items);
     else
