@@ -198,6 +198,8 @@ class RVSLControlDescription {
   // The descriptions of a bundle: the file getUIFilePath finds, else the
   // bundle's resource "UI.plist"; none when neither reads as a dictionary.
   static std::optional<platform::Dictionary> descriptionFile(const platform::Bundle* bundle);
+  // The same file, shared rather than copied (none as above).
+  static std::shared_ptr<const platform::Dictionary> sharedDescriptionFile(const platform::Bundle* bundle);
   // The description of a keyword in a description file (empty when missing).
   static RVSLControlDescription descriptionFor(const platform::Dictionary& descriptions,
                                                std::string_view keyword);

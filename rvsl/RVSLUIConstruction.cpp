@@ -457,8 +457,9 @@ void RVSLUI::buildDatePickers(const Geometry& g) {
 void RVSLUI::buildChildren(const Geometry& g) {
   const std::vector<std::string> keywords = control_dictionary.otherControls();
   if (keywords.empty()) return;
-  const Dictionary descriptions =
-      RVSLControlDescription::descriptionFile(bundle.get()).value_or(Dictionary{});
+  const auto file = RVSLControlDescription::sharedDescriptionFile(bundle.get());
+  static const Dictionary kNone;
+  const Dictionary& descriptions = file ? *file : kNone;
   std::vector<RVSLControlDescription> children;
   for (const std::string& keyword : keywords)
     children.push_back(RVSLControlDescription::descriptionFor(descriptions, keyword));
