@@ -10,8 +10,17 @@ std::shared_ptr<DetailedSettingsWinController> DetailedSettingsWinController::sh
   if (!controller) {
     controller = std::make_shared<DetailedSettingsWinController>();
     slot = controller;
+    controller->_loadPaneViews();
   }
   return controller;
+}
+
+void DetailedSettingsWinController::_loadPaneViews() {
+  // The dialog shows every pane, so making it builds every pane's view and
+  // with it the options the panel's defaults are taken from.
+  auto manager = PanePlugInMgr::sharedInstance();
+  manager->loadPlugIns();
+  for (const std::string& name : manager->tableNames()) manager->panelViewOfBundleName(name);
 }
 
 void DetailedSettingsWinController::reformatPrintOption(platform::Dictionary& printOption) {

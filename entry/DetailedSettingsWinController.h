@@ -15,6 +15,9 @@ class DetailedSettingsWinController {
   static std::shared_ptr<DetailedSettingsWinController> sharedInstance();
 
   void reformatPrintOption(platform::Dictionary& printOption);
+
+ private:
+  void _loadPaneViews();
 };
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -72,6 +72,7 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
 
   _panePlugInMgr = PanePlugInMgr::sharedInstance();
   _panePlugInMgr->loadPlugIns();
+  _panePlugInMgr->setPDEObject(this);
   _panePlugInMgr->setListReader(this, [this](const std::string& listName) { return sendCommand(listName); });
   // Reading every list only to drop it matters on older systems alone, where
   // each read asks the printer for its list first.
@@ -265,6 +266,16 @@ void KvmoPDEByCocoa::keyChangeNotification(const platform::Notification&) {
     if (mode) (*_printOption)["SamplePrintMode"] = *mode;
   }
   _checkDifferenceFromCurrentFavorite(false);
+}
+
+bool KvmoPDEByCocoa::_takeDetailedSettings() {
+  auto gathered = _panePlugInMgr->gatherPrintOptionValues(Value(), false, false, false);
+  if (!gathered || gathered->empty()) return true;
+  if (!_panePlugInMgr->isPrintOptionConsistencyCheck(*gathered)) return false;
+  _printOption = std::move(*gathered);
+  _restoreValuesToPane(*_printOption);
+  _checkDifferenceFromCurrentFavorite(false);
+  return true;
 }
 
 void KvmoPDEByCocoa::_updatePaneFromModel() {

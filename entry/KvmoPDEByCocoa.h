@@ -89,6 +89,11 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
 
   void _setDefaults();
   void _updatePaneFromModel();
+  // What confirming the detailed settings does: the panes' values become the
+  // PrintOption once they pass the consistency check (whose alert tells the
+  // user what is missing; false then, and nothing changes), and the main
+  // panel follows them.
+  bool _takeDetailedSettings();
   void keyChangeNotification(const platform::Notification& notification);
   void configuringNotification(bool observe);
 
@@ -107,12 +112,6 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   const std::optional<platform::Dictionary>& printOption() const { return _printOption; }
   std::optional<platform::Dictionary>& mutablePrintOption() { return _printOption; }
   const std::optional<platform::Dictionary>& defaultPrintOption() const { return _defaultPrintOption; }
-  // Seeds both dictionaries as _setDefaults does from the panes' defaults
-  // (for hosts and tests that drive the panel without panes).
-  void seedPrintOptions(const platform::Dictionary& defaults) {
-    _defaultPrintOption = defaults;
-    _printOption = defaults;
-  }
   const std::string& hostName() const { return _hostName; }
   bool useConstraintHandling() const { return _useConstraintHandling; }
   bool isIntializedUi() const { return _isIntializedUi; }

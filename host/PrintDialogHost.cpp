@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,6 +14,8 @@
 #include "platform/print/PrintSession.h"
 #include "platform/print/PrintSettings.h"
 #include "platform/print/Printer.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/Application.h"
 
 // The host hands the plug-in a libcups PPD, as the print dialog does.
 #pragma GCC diagnostic push
@@ -105,6 +108,108 @@ HostResult PrintDialogHost::loadPanel() {
   return {};
 }
 
+namespace {
+
+// The panel's questions, answered as the user asked (--answer), and what
+// they said, for the report.
+class AlertAnswers {
+ public:
+  explicit AlertAnswers(bool yes) {
+    previous_ = platform::ui::Application::shared().setInteractionHook(
+        [this, yes](const platform::ui::Interaction& interaction) -> std::optional<long> {
+          if (interaction.kind != platform::ui::Interaction::Kind::Alert || !interaction.alert)
+            return std::nullopt;
+          const platform::ui::Alert& alert = *interaction.alert;
+          std::string text = alert.messageText();
+          if (!alert.informativeText().empty()) text += "\r" + alert.informativeText();
+          said_.push_back(text);
+          // Yes is the first button of a question; anything else has only OK.
+          if (alert.buttons().size() < 2) return platform::ui::kAlertFirstButtonReturn;
+          return yes ? platform::ui::kAlertFirstButtonReturn : platform::ui::kAlertSecondButtonReturn;
+        });
+  }
+  ~AlertAnswers() { platform::ui::Application::shared().setInteractionHook(previous_); }
+  AlertAnswers(const AlertAnswers&) = delete;
+  AlertAnswers& operator=(const AlertAnswers&) = delete;
+
+  // Every line of every alert since the last call, indented for the report.
+  std::string take() {
+    std::string lines;
+    for (const std::string& text : said_) {
+      std::size_t start = 0;
+      while (start <= text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) lines += "\n  " + line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+      }
+    }
+    said_.clear();
+    return lines;
+  }
+
+ private:
+  platform::ui::InteractionHook previous_;
+  std::vector<std::string> said_;
+};
+
+void report(const std::string& line) { std::fprintf(stderr, "kzprint-host: %s\n", line.c_str()); }
+
+}  // namespace
+
+HostResult PrintDialogHost::applyChoices() {
+  if (options_.choices.empty()) return {};
+  // Changing an option control is the plug-in's business; its module comes
+  // in only when there is something to change.
+  const std::string path = executableFolder() + "/" + kPanelUserModule;
+  std::string error;
+  panelUserModule_ = platform::DynamicLibrary::open(path, &error);
+  auto entry = panelUserModule_ ? reinterpret_cast<PanelUserEntry>(panelUserModule_->symbol(kPanelUserEntry))
+                                : nullptr;
+  const PanelUser* user = entry ? entry() : nullptr;
+  if (!user) return {1, "kzprint-host: cannot load the panel's controls from " + path + ": " + error};
+
+  AlertAnswers answers(options_.answerYes);
+  bool refused = false, paneChanged = false;
+  for (const auto& [key, value] : options_.choices) {
+    std::vector<std::string> changed;
+    const PanelChange outcome = user->change(*panel_, key, value, changed);
+    if (outcome == PanelChange::NotAnOption) {
+      // A choice changed in the dialog is marked there first, then the panel hears of it.
+      if (!callback_->willChangePPDOptionKeyValue(key, value))
+        return {2, "kzprint-host: the PPD has no choice " + value + " for " + key};
+      panel_->PPDOptionKeyValueDidChange(key, value);
+      continue;
+    }
+    paneChanged = true;
+    const std::string said = answers.take();
+    for (const std::string& line : changed) report("the panel changed " + line);
+    switch (outcome) {
+      case PanelChange::Applied:
+        if (!said.empty()) report(key + "=" + value + " set after the panel asked:" + said);
+        break;
+      case PanelChange::Refused:
+        refused = true;
+        report("the panel refused " + key + "=" + value + said);
+        break;
+      case PanelChange::NotAChoice:
+        return {2, "kzprint-host: the panel offers no value " + value + " for " + key};
+      case PanelChange::Disabled:
+        refused = true;
+        report("the panel refused " + key + "=" + value + ": the option cannot be changed now");
+        break;
+      case PanelChange::NotAnOption:
+        break;
+    }
+  }
+  if (paneChanged && !user->confirm(*panel_))
+    return {1, "kzprint-host: the panel's settings are incomplete:" + answers.take()};
+  if (refused) return {3, "kzprint-host: the panel refused a setting (--answer yes accepts its repairs)"};
+  return {};
+}
+
 HostResult PrintDialogHost::run() {
   if (auto r = openPpd(); r.exitCode) return r;
   if (auto r = restoreSettings(); r.exitCode) return r;
@@ -123,13 +228,9 @@ HostResult PrintDialogHost::run() {
   panel_->panelView();
   panel_->willShow();
   if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
-  // A choice changed in the dialog is marked there first, then the panel hears of it.
-  for (const auto& [key, choice] : options_.choices) {
-    if (!callback_->willChangePPDOptionKeyValue(key, choice)) {
-      platform::setLogHook(previous);
-      return {2, "kzprint-host: the PPD has no choice " + choice + " for " + key};
-    }
-    panel_->PPDOptionKeyValueDidChange(key, choice);
+  if (auto r = applyChoices(); r.exitCode) {
+    platform::setLogHook(previous);
+    return r;
   }
   bool saved = panel_->saveValuesAndReturnError(nullptr);
   platform::setLogHook(previous);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/PanelUser.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/print/PpdHandle.h"
 #include "platform/print/PrintDialogCallback.h"
 #include "platform/print/PrintDialogExtension.h"
@@ -21,7 +23,8 @@ struct HostOptions {
   std::optional<std::string> settingsPath;  // print settings to restore from
   std::optional<std::string> outputPath;    // where to write the saved settings
   std::string deviceURI = "lpd://localhost/KZPress";
-  std::vector<std::pair<std::string, std::string>> choices;  // --set KEY=CHOICE before saving
+  std::vector<std::pair<std::string, std::string>> choices;  // --set KEY=VALUE before saving
+  bool answerYes = false;  // --answer: how the panel's Yes/No questions are answered
   bool summary = false;
   bool ticketMode = false;
 };
@@ -47,6 +50,7 @@ class PrintDialogHost {
   HostResult openPpd();
   HostResult loadPanel();
   HostResult restoreSettings();
+  HostResult applyChoices();
 
   HostOptions options_;
   platform::print::PpdHandle ppd_;
@@ -54,6 +58,7 @@ class PrintDialogHost {
   std::shared_ptr<platform::print::PrintDialogCallback> callback_;
   std::shared_ptr<platform::print::PrintDialogPlugIn> plugIn_;
   std::shared_ptr<platform::print::PrintDialogPanel> panel_;
+  std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
 };
 
 // The folder of the running executable.

@@ -22,7 +22,13 @@ const char* kUsage =
     "  --settings FILE     print settings (a property list) to restore before saving\n"
     "  --output FILE       also write the saved print settings to FILE (XML property list)\n"
     "  --device-uri URI    the printer's device URI (the print server's host comes from it)\n"
-    "  --set KEY=CHOICE    change a PPD choice in the dialog before saving (repeatable)\n"
+    "  --set KEY=VALUE     change an option before saving, as a user would (repeatable): the\n"
+    "                      panel's option control of KEY when it has one, so that its rules\n"
+    "                      run, else the PPD choice in the dialog; options the panel changes or\n"
+    "                      refuses on the way are reported on standard error\n"
+    "  --answer yes|no     how to answer the panel's questions about conflicting options:\n"
+    "                      yes applies the repair it proposes, no (the default) keeps the\n"
+    "                      other options and refuses the setting (exit status 3)\n"
     "  --summary           also print the panel's summary\n"
     "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
     "  --help              show this text\n"
@@ -93,10 +99,17 @@ int main(int argc, char** argv) {
       if (!takeValue(argc, argv, i, value)) return 2;
       auto eq = value.find('=');
       if (eq == std::string::npos || eq == 0) {
-        std::fprintf(stderr, "kzprint-host: --set takes KEY=CHOICE, not %s\n", value.c_str());
+        std::fprintf(stderr, "kzprint-host: --set takes KEY=VALUE, not %s\n", value.c_str());
         return 2;
       }
       options.choices.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (arg == "--answer") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      if (value != "yes" && value != "no") {
+        std::fprintf(stderr, "kzprint-host: --answer takes yes or no, not %s\n", value.c_str());
+        return 2;
+      }
+      options.answerYes = value == "yes";
     } else if (arg == "--summary") {
       options.summary = true;
     } else if (arg == "--ticket-mode") {

@@ -8,6 +8,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -88,12 +89,39 @@ class PanelFixture : public ::testing::Test {
     writePlist(bundlePath + "/Contents/Info.plist", platform::Value(info));
     writePlist(bundlePath + "/Contents/Resources/miscellaneous.plist",
                platform::Value(platform::Dictionary{
-                   {"KZPrintPanel",
-                    platform::Value(platform::Dictionary{{"ppdFileName", platform::Value("KZ-Press")}})}}));
+                   {"KZPrintPanel", platform::Value(platform::Dictionary{
+                                        {"ppdFileName", platform::Value("KZ-Press")},
+                                        {"panesTreeFileName", platform::Value("PanesTree")}})}}));
+    writePlist(bundlePath + "/Contents/Resources/PanesTree.plist",
+               platform::Value(platform::Dictionary{
+                   {"items", platform::Value(platform::Array{platform::Value(
+                                 platform::Dictionary{{"bundleName", platform::Value("Options")}})})}}));
+    givePanes({});
     writeFile(bundlePath + "/Contents/Resources/KZ-Press.ppd", readText(kSamplePpd));
     bundle = platform::Bundle::bundleWithPath(bundlePath);
     ASSERT_TRUE(bundle);
     openHostPpd(kSamplePpd);
+  }
+
+  // The panel's one pane: a text field per option, showing its default
+  // (booleans as "True" and "False"). The fixture panes' module builds it.
+  void givePanes(const platform::Dictionary& defaults) {
+    const std::string pane = bundlePath + "/Contents/PlugIns/Options.bundle";
+    platform::Dictionary descriptions;
+    for (const auto& [key, value] : defaults)
+      descriptions[key] = platform::Value(platform::Dictionary{
+          {"mainKeyword", platform::Value(key)},
+          {"control_type", platform::Value("TextField_text")},
+          {"default",
+           platform::Value(value.isBool() ? (value.asBool() ? "True" : "False") : value.toText())}});
+    writePlist(
+        pane + "/Contents/Info.plist",
+        platform::Value(platform::Dictionary{{"CFBundleExecutable", platform::Value("Options")},
+                                             {"NSPrincipalClass", platform::Value("TestPaneController")}}));
+    writePlist(pane + "/Contents/Resources/Descriptions.plist", platform::Value(descriptions));
+    std::filesystem::create_directories(pane + "/Contents/Linux");
+    std::error_code ec;
+    std::filesystem::create_symlink(KZ_FIXTURE_PANES_MODULE, pane + "/Contents/Linux/Options", ec);
   }
 
   void openHostPpd(const std::string& path) {

@@ -54,11 +54,11 @@ TEST_F(PanelFixture, NoDeviceUriLeavesTheHostNameEmpty) {
 }
 
 TEST_F(PanelFixture, ValidChoicesGoToThePpdOthersToEscapedCustomEntries) {
+  givePanes(Dictionary{{"StapleMode", Value("None")},
+                       {"OutputTray", Value("Auto")},
+                       {"PagePrintOnCenter", Value(false)},
+                       {"Comment", Value("")}});
   auto panel = makePanel();
-  panel->seedPrintOptions(Dictionary{{"StapleMode", Value("None")},
-                                     {"OutputTray", Value("Auto")},
-                                     {"PagePrintOnCenter", Value(false)},
-                                     {"Comment", Value("")}});
   // An earlier save wrote a custom entry for an option that now holds a real choice.
   ps::PMPrintSettingsSetValue(settings.get(), PrintSettingsStore::customKey("StapleMode"), Value("Bogus"));
 
@@ -88,9 +88,9 @@ TEST_F(PanelFixture, ValidChoicesGoToThePpdOthersToEscapedCustomEntries) {
 }
 
 TEST_F(PanelFixture, RestoreReadsCustomEntriesThenMarkedChoices) {
+  givePanes(Dictionary{{"Comment", Value("")}, {"StapleMode", Value("None")}, {"Absent", Value("d")}});
   {
     auto writer = makePanel();
-    writer->seedPrintOptions(Dictionary{{"Comment", Value("")}, {"StapleMode", Value("None")}});
     (*writer->mutablePrintOption())["Comment"] = Value("%x27");
     (*writer->mutablePrintOption())["StapleMode"] = Value("TopEdge");
     ASSERT_TRUE(writer->saveValuesAndReturnError(nullptr));
@@ -100,8 +100,6 @@ TEST_F(PanelFixture, RestoreReadsCustomEntriesThenMarkedChoices) {
                               Value("Report%x2C 2026"));
 
   auto reader = makePanel();
-  reader->seedPrintOptions(
-      Dictionary{{"Comment", Value("")}, {"StapleMode", Value("None")}, {"Absent", Value("d")}});
   ASSERT_TRUE(reader->restoreValuesAndReturnError(nullptr));
   const Dictionary& restored = *reader->printOption();
   EXPECT_EQ(restored.at("Comment"), Value("%x27"));
@@ -189,8 +187,8 @@ TEST_F(PanelWithoutSupportedKeys, SupportedKeysAreNone) {
 }
 
 TEST_F(PanelFixture, ChoicesChangedElsewhereOnlyForHeldKeysAndListedChoices) {
+  givePanes(Dictionary{{"StapleMode", Value("None")}});
   auto panel = makePanel();
-  panel->seedPrintOptions(Dictionary{{"StapleMode", Value("None")}});
   panel->PPDOptionKeyValueDidChange("Fold", "Bifold");              // not held
   panel->PPDOptionKeyValueDidChange("StapleMode", "NoSuchStaple");  // not a choice
   panel->PPDOptionKeyValueDidChange("StapleMode", "");
@@ -200,9 +198,9 @@ TEST_F(PanelFixture, ChoicesChangedElsewhereOnlyForHeldKeysAndListedChoices) {
 }
 
 TEST_F(PanelFixture, SummaryShowsOnlyTranslatedPpdChoices) {
-  auto panel = makePanel();
-  panel->seedPrintOptions(Dictionary{
+  givePanes(Dictionary{
       {"StapleMode", Value("TopLeftCorner")}, {"NotInPpd", Value("x")}, {"Fold", Value("NoSuchFold")}});
+  auto panel = makePanel();
   auto summary = panel->summaryInfo();
   ASSERT_TRUE(summary);
   // The save before the summary passes the options through their canonical
@@ -300,8 +298,8 @@ TEST_F(PanelFixture, AnExceptionFailsTheSaveButOnlyIsLoggedInRestore) {
 
 TEST_F(PanelFixture, SettingsHalfWrittenWhenAnExceptionStrikesFailTheSave) {
   auto failing = std::make_shared<FailingCallback>(settings, nullptr, ppd.get());
+  givePanes(Dictionary{{"StapleMode", Value("TopLeftCorner")}, {"Comment", Value("x")}});
   KvmoPDEByCocoa panel(failing, bundle);
-  panel.seedPrintOptions(Dictionary{{"StapleMode", Value("TopLeftCorner")}, {"Comment", Value("x")}});
   failing->failing = true;
   failing->reachable = 2;  // the job-name entries, not the profile path
   platform::LogCapture log;

@@ -126,7 +126,7 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
        2,
        "has no principal class"},
       {{"--set", "StapleMode=NoSuchStaple"}, 2, "the PPD has no choice NoSuchStaple for StapleMode"},
-      {{"--set", "=x"}, 2, "--set takes KEY=CHOICE"},
+      {{"--set", "=x"}, 2, "--set takes KEY=VALUE"},
       {{"--frobnicate"}, 2, "unknown option --frobnicate"},
       {{"--output"}, 2, "--output needs a value"},
   };
