@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/PropertyList.h"
+#include "platform/Value.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -48,27 +51,60 @@ std::map<std::string, std::string> panelsEntries(std::vector<std::string> args) 
 
 const std::string kCustom = "jp.co.tavrin.print.PrintSettingsTicket.";
 
-// The sample product's defaults as the panel stores them.
-std::map<std::string, std::string> sampleCustomEntries() {
-  return {{kCustom + "BackMargin", "0"},
-          {kCustom + "ColorMode", "Gray"},
-          {kCustom + "CreepTotalOffset", "0"},
-          {kCustom + "JobName", ""},
-          {kCustom + "LayoutBaseFile", "Normal-1side.json"},
-          {kCustom + "LayoutRepeatX", "1"},
-          {kCustom + "LayoutRepeatY", "1"},
-          {kCustom + "OutlineEmphasis", "True"},
-          {kCustom + "ProfilePath", ""},
-          {kCustom + "SheetDirection", "Landscape"},
-          {kCustom + "TNSpecificJobName", "Auto"}};
+// Every option key of the sample panes: the keys their description files
+// describe, with the child controls those name (described in the plug-in's
+// main description file).
+std::set<std::string> samplePaneOptions() {
+  auto main = platform::PropertyList::readFile(KZ_SOURCE_DIR "/product/plugin/Resources/MainPanel.plist");
+  EXPECT_TRUE(main && main->isDictionary());
+  std::set<std::string> keys;
+  std::vector<const Dictionary*> pending;
+  std::vector<platform::Value> files;
+  for (const auto& entry : std::filesystem::directory_iterator(KZ_SOURCE_DIR "/product/panes")) {
+    if (!std::filesystem::is_directory(entry.path() / "Resources")) continue;
+    for (const auto& file : std::filesystem::directory_iterator(entry.path() / "Resources"))
+      if (file.path().filename().string().ends_with("Controls.plist"))
+        if (auto value = platform::PropertyList::readFile(file.path().string());
+            value && value->isDictionary())
+          files.push_back(std::move(*value));
+  }
+  for (const auto& file : files)
+    for (const auto& [key, description] : file.asDictionary())
+      if (description.isDictionary()) pending.push_back(&description.asDictionary());
+  while (!pending.empty()) {
+    const Dictionary* description = pending.back();
+    pending.pop_back();
+    if (const std::string* keyword = platform::dictString(*description, "mainKeyword")) keys.insert(*keyword);
+    if (const platform::Value* children = platform::dictFind(*description, "other_controls");
+        children && children->isArray())
+      for (const auto& child : children->asArray())
+        if (const platform::Value* d =
+                child.isString() ? platform::dictFind(main->asDictionary(), child.asString()) : nullptr;
+            d && d->isDictionary())
+          pending.push_back(&d->asDictionary());
+  }
+  return keys;
 }
+
+// The panel works with a few combined keys; the print settings hold the
+// keys they stand for.
+const std::map<std::string, std::vector<std::string>> kCombinedKeys = {
+    {"ImpositionMode_ImpositionCustomMode", {"ImpositionMode", "ImpositionCustomMode"}},
+    {"ImpositionBooklet_CreepTotalOffset", {"CreepTotalOffset"}},
+    {"ImpositionBooklet_Fitting", {"Fitting"}},
+    {"ImpositionBooklet_LayoutBaseFile", {"LayoutBaseFile"}},
+    {"ImpositionNup_Fitting", {"Fitting"}},
+    {"ImpositionNup_NumOfPages", {"LayoutRepeatX", "LayoutRepeatY"}},
+};
 
 }  // namespace
 
-TEST(PrintDialogHost, SavesTheSamplePrintersSettings) {
+TEST(PrintDialogHost, SavesEveryPaneOptionAndRestoresTheSameSettings) {
   TempFolder tmp;
   const std::string output = tmp / "saved.plist";
-  ProgramRun run = runHost({"--set", "StapleMode=TopLeftCorner", "--output", output});
+  ProgramRun run =
+      runHost({"--set", "StapleMode=TopLeftCorner", "--set", "ColorModel=Gray", "--set",
+               "MailNotifyJobEnd=True", "--set", "MailAddress=ops@example.com", "--output", output});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   // The file holds what the host printed.
   auto saved = platform::PropertyList::readFile(output);
@@ -77,8 +113,28 @@ TEST(PrintDialogHost, SavesTheSamplePrintersSettings) {
   ASSERT_EQ(saved->asDictionary().size(), printed.size());
   for (const auto& [key, value] : saved->asDictionary()) EXPECT_EQ(value.toText(), printed[key]) << key;
 
-  // Only the panel's custom entries differ from a host that saves without it.
-  EXPECT_EQ(panelsEntries({}), sampleCustomEntries());
+  // Every pane option is there, as a PPD choice or a custom entry.
+  const auto has = [&](const std::string& key) { return printed.count(key) || printed.count(kCustom + key); };
+  const std::set<std::string> options = samplePaneOptions();
+  EXPECT_GT(options.size(), 100u);
+  for (const std::string& key : options) {
+    auto combined = kCombinedKeys.find(key);
+    if (combined == kCombinedKeys.end()) {
+      EXPECT_TRUE(has(key)) << key;
+      continue;
+    }
+    for (const std::string& part : combined->second) EXPECT_TRUE(has(part)) << key << " as " << part;
+  }
+  // The values set go where they belong: a PPD choice, or an escaped custom entry.
+  EXPECT_EQ(printed["ColorModel"], "Gray");
+  EXPECT_EQ(printed["StapleMode"], "TopLeftCorner");
+  EXPECT_EQ(printed[kCustom + "MailNotifyJobEnd"], "True");
+  EXPECT_EQ(printed[kCustom + "MailAddress"], "ops@example.com");
+
+  // Restoring what was saved saves it again unchanged.
+  ProgramRun again = runHost({"--settings", output});
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  EXPECT_EQ(savedEntries(again.output), printed);
 }
 
 TEST(PrintDialogHost, ThePanelOverridesWhatItsOptionsDecide) {
@@ -87,10 +143,67 @@ TEST(PrintDialogHost, ThePanelOverridesWhatItsOptionsDecide) {
   // Fitting follows the imposition, which is off; a custom entry for an
   // option that holds a PPD choice is stale.
   writePlist(input, Value(Dictionary{{"Fitting", Value("True")}, {kCustom + "Fitting", Value("True")}}));
-  auto expected = sampleCustomEntries();
-  expected["Fitting"] = "False";
-  expected[kCustom + "Fitting"] = "(removed)";
-  EXPECT_EQ(panelsEntries({"--settings", input}), expected);
+  auto entries = panelsEntries({"--settings", input});
+  EXPECT_EQ(entries["Fitting"], "False");
+  EXPECT_EQ(entries[kCustom + "Fitting"], "(removed)");
+}
+
+TEST(PrintDialogHost, AConflictingOptionIsRefusedUnlessTheRepairIsAccepted) {
+  const std::vector<std::string> sets = {"--set", "TNMediaType=Envelope", "--set",
+                                         "ImpositionMode_ImpositionCustomMode=Booklet"};
+  const std::string question =
+      "  The following properties cannot be set at the same time.\n"
+      "  [Imposition]:[Booklet]\n"
+      "  [Paper Type]:[Envelope]\n"
+      "  Do you want to change to the following settings to enable the selection?\n"
+      "  [Paper Type]:[Plain (64-105 g/m\u00b2)]\n";
+
+  for (const char* answer : {"no", "default"}) {
+    std::vector<std::string> args = sets;
+    if (std::string(answer) == "no") args.insert(args.end(), {"--answer", "no"});
+    ProgramRun refused = runHost(args);
+    EXPECT_EQ(refused.exitCode, 3) << answer;
+    EXPECT_EQ(refused.errors,
+              "kzprint-host: the panel refused ImpositionMode_ImpositionCustomMode=Booklet\n" + question +
+                  "kzprint-host: the panel refused a setting (--answer yes accepts its repairs)\n")
+        << answer;
+    EXPECT_TRUE(savedEntries(refused.output).empty()) << answer;  // nothing saved
+  }
+
+  std::vector<std::string> args = sets;
+  args.insert(args.end(), {"--answer", "yes"});
+  ProgramRun repaired = runHost(args);
+  ASSERT_EQ(repaired.exitCode, 0) << repaired.errors;
+  EXPECT_NE(repaired.errors.find("kzprint-host: the panel changed TNMediaType: Envelope -> Plain\n"),
+            std::string::npos)
+      << repaired.errors;
+  EXPECT_NE(repaired.errors.find("kzprint-host: ImpositionMode_ImpositionCustomMode=Booklet set after the "
+                                 "panel asked:\n" +
+                                 question),
+            std::string::npos)
+      << repaired.errors;
+  auto saved = savedEntries(repaired.output);
+  EXPECT_EQ(saved["TNMediaType"], "Plain");
+  EXPECT_EQ(saved["ImpositionCustomMode"], "Booklet");
+}
+
+TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } cases[] = {
+      {{"--set", "TNMediaType=Cardboard"},
+       2,
+       "kzprint-host: the panel offers no value Cardboard for TNMediaType\n"},
+      {{"--set", "NoSuchOption=1"}, 2, "kzprint-host: the PPD has no choice 1 for NoSuchOption\n"},
+      {{"--answer", "maybe"}, 2, "kzprint-host: --answer takes yes or no, not maybe\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = runHost(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1];
+    EXPECT_TRUE(run.errors.starts_with(c.message)) << run.errors;
+  }
 }
 
 TEST(PrintDialogHost, RestoresFromAPrintSettingsFile) {
