@@ -25,7 +25,9 @@ void DetailedSettingsWinController::_loadPaneViews() {
 
 void DetailedSettingsWinController::reformatPrintOption(platform::Dictionary& printOption) {
   auto manager = PanePlugInMgr::sharedInstance();
-  manager->updateEnabledStates(platform::Value(), true, false, false);
+  // Without panes there are no enabled states to update, and the manager
+  // refuses the call as an internal inconsistency.
+  if (!manager->plugInTable().empty()) manager->updateEnabledStates(platform::Value(), true, false, false);
   auto gathered = manager->gatherPrintOptionValues(platform::Value(), false, false, false);
   if (!gathered || gathered->empty()) return;
   for (const auto& [key, value] : printOption) (*gathered)[key] = value;

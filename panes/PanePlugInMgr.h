@@ -56,11 +56,6 @@ class PanePlugInMgr {
   // ---- Pane plug-ins and the panes tree ----
 
   bool loadPlugIns();
-  // Keeps a pane under a table name without loading a bundle (until the
-  // engine tests load a real pane).
-  void _storePlugIn(const std::string& tableName, PlugInEntry entry) {
-    _plugInTable[tableName] = std::move(entry);
-  }
   // The panes tree; none (and a log line) when it cannot be read, tried again next time.
   const platform::Dictionary* panesTreeDictionary();
   bool rebuildPanes(const std::string& ppdFileName, const std::string& panesTreeName);

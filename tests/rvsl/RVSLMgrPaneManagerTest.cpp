@@ -8,6 +8,7 @@
 #include "platform/Exception.h"
 #include "platform/Log.h"
 #include "rvsl/RVSLMgrFixture.h"
+#include "support/InProcessPaneBundle.h"
 #include "util/BundleFunctions.h"
 
 using namespace rvslmgrtest;
@@ -18,6 +19,16 @@ using ::testing::Pair;
 namespace {
 
 using EnginePaneManager = RVSLMgrTest;
+
+// A pane with no controls of its own.
+class EmptyPane : public platform::Object, public ComTavRinKZ2M4_Plugin::PanePlugInInterface {
+ public:
+  std::string className() const override { return "RVSLTestEmptyPane"; }
+  bool initializePanel(std::shared_ptr<platform::Bundle>, PanePlugInMgr*) override { return true; }
+  std::shared_ptr<platform::ui::View> panelView() override { return nullptr; }
+  std::string panelName() override { return "Empty"; }
+  std::vector<std::shared_ptr<RVSLUI>> getListRVSLUI() override { return {}; }
+};
 
 Dictionary paperRules() {
   Dictionary rules = popup("Paper", {"Plain", "Thick"});
@@ -130,7 +141,17 @@ TEST_F(EnginePaneManager, RestoringHandsTheValuesToTheEngineOnceThereArePanes) {
   EXPECT_TRUE(manager->restorePrintOptionValues(printOption));  // no pane loaded yet
   EXPECT_EQ(duplex->getValue(), "Off");
 
-  manager->_storePlugIn("Finishing", {});
+  const std::string plugin = tmp / "KZ.plugin";
+  writePlist(plugin + "/Contents/Info.plist", dict({{"CFBundleIdentifier", Value("jp.example.KZ.plugin")}}));
+  writeInProcessPaneBundle<EmptyPane>(plugin + "/Contents/PlugIns/Finishing.bundle", "RVSLTestEmptyPane");
+  ComTavRinKZ2M4_Plugin::SetNSBundleForPrincipalBundle(platform::Bundle::bundleWithPath(plugin));
+  bool loaded = false;
+  {
+    platform::LogCapture quiet;  // the plug-in has no panes tree
+    loaded = manager->loadPlugIns();
+  }
+  ComTavRinKZ2M4_Plugin::SetNSBundleForPrincipalBundle(nullptr);
+  ASSERT_TRUE(loaded);
   EXPECT_TRUE(manager->restorePrintOptionValues(std::nullopt));
   EXPECT_TRUE(manager->restorePrintOptionValues(printOption));
   EXPECT_EQ(duplex->getValue(), "On");
