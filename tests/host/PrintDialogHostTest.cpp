@@ -198,6 +198,8 @@ TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
        "kzprint-host: the panel offers no value Cardboard for TNMediaType\n"},
       {{"--set", "NoSuchOption=1"}, 2, "kzprint-host: the PPD has no choice 1 for NoSuchOption\n"},
       {{"--answer", "maybe"}, 2, "kzprint-host: --answer takes yes or no, not maybe\n"},
+      // Switched on without the value it needs: the panel's check says what is missing.
+      {{"--set", "SecurityPrint=True"}, 1, "kzprint-host: the panel's settings are incomplete:\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = runHost(c.args);
