@@ -6,13 +6,13 @@
 // again), so this is the cost of the panes' controllers, layouts, controls
 // and their registration, and of the defaults taken from them.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/BundleWithoutPanes.h"
 #include "entry/KvmoPDEByCocoa.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Bundle.h"
@@ -27,19 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// The bundle without its panes: links to everything else of the real one.
-std::string bundleWithoutPanes(const std::string& real) {
-  static const std::string copy = [&] {
-    const fs::path root = fs::temp_directory_path() / ("kz-bench-nopanes-" + std::to_string(::getpid()));
-    const fs::path contents = root / "KZPrintPanel.plugin" / "Contents";
-    fs::create_directories(contents / "PlugIns");
-    for (const char* part : {"Info.plist", "Linux", "Resources"})
-      fs::create_symlink(fs::path(real) / "Contents" / part, contents / part);
-    return (root / "KZPrintPanel.plugin").string();
-  }();
-  return copy;
-}
 
 struct PanelMaker {
   explicit PanelMaker(const std::string& bundlePath) : bundle(platform::Bundle::bundleWithPath(bundlePath)) {
@@ -62,7 +49,7 @@ struct PanelMaker {
 void BM_PanelCreationWithAllPanes(benchmark::State& state) {
   platform::LogCapture quiet;  // the encoder's and the panes' lines
   platform::LogCapture quietOut(platform::LogChannel::StandardOutput);
-  PanelMaker withPanes(KZ_PLUGIN_BUNDLE_PATH), without(bundleWithoutPanes(KZ_PLUGIN_BUNDLE_PATH));
+  PanelMaker withPanes(KZ_PLUGIN_BUNDLE_PATH), without(kzbench::bundleWithoutPanes());
   if (!withPanes.ppd || !without.ppd) {
     state.SkipWithError("the plug-in bundle's PPD does not open");
     return;

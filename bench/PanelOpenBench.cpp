@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BundleWithoutPanes.h"
 #include "bench/GrownPpd.h"
 
 namespace {
@@ -86,7 +87,10 @@ Run spawnAndWait(const std::vector<std::string>& args) {
 
 void BM_OpenPanelBesideRaw(benchmark::State& state) {
   const std::string& ppd = kzbench::GrownPpd::path(static_cast<std::size_t>(state.range(0)) * 1024);
-  const std::vector<std::string> host{KZ_HOST_PATH, "--ppd", ppd};
+  // The second argument: 1 opens the plug-in with its sample panes, 0 the
+  // same plug-in without them (the panel's own cost, as before there were panes).
+  std::vector<std::string> host{KZ_HOST_PATH, "--ppd", ppd};
+  if (state.range(1) == 0) host.insert(host.end(), {"--plugin", kzbench::bundleWithoutPanes()});
   const std::vector<std::string> raw{KZ_RAW_PPD_OPEN_PATH, ppd};
   double hostCpu = 0, rawCpu = 0, hostWall = 0, rawWall = 0;
   long hostRss = 0, rawRss = 0;
@@ -114,11 +118,10 @@ void BM_OpenPanelBesideRaw(benchmark::State& state) {
   state.counters["host_rss_kib"] = static_cast<double>(hostRss);
   state.counters["rss_ratio"] = rawRss > 0 ? static_cast<double>(hostRss) / static_cast<double>(rawRss) : 0;
 }
-// The argument is the grown PPD's size in KiB; the time shown is the host's CPU time.
+// The arguments are the grown PPD's size in KiB and whether the panes load;
+// the time shown is the host's CPU time.
 BENCHMARK(BM_OpenPanelBesideRaw)
-    ->Arg(50)
-    ->Arg(500)
-    ->Arg(2048)
+    ->ArgsProduct({{50, 500, 2048}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

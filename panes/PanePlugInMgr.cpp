@@ -1,5 +1,7 @@
 #include "panes/PanePlugInMgr.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -203,15 +205,22 @@ constexpr int kMaxPlugInFolderDepth = 16;
 // not followed.
 void collectBundles(const std::string& folder, int depth, std::vector<std::string>& bundles) {
   if (depth > kMaxPlugInFolderDepth) return;
-  auto names = platform::FileServices::contentsOfDirectory(folder);
-  if (!names) return;
-  std::sort(names->begin(), names->end());
-  for (const std::string& name : *names) {
+  // The kind of each entry comes with the listing; only a file system that
+  // does not tell costs a stat.
+  std::vector<std::pair<std::string, bool>> entries;  // name, is a folder (not a link)
+  platform::FileServices::forEachEntry(folder, [&](int folderFd, const char* name, unsigned char type) {
+    bool isFolder = type == DT_DIR;
+    if (type == DT_UNKNOWN) {
+      struct stat st {};
+      isFolder = ::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    }
+    entries.emplace_back(name, isFolder);
+  });
+  std::sort(entries.begin(), entries.end());
+  for (const auto& [name, isFolder] : entries) {
     const std::string path = folder + "/" + name;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
     if (name.size() > kBundleExtension.size() && name.ends_with(kBundleExtension)) bundles.push_back(path);
-    if (S_ISDIR(st.st_mode)) collectBundles(path, depth + 1, bundles);
+    if (isFolder) collectBundles(path, depth + 1, bundles);
   }
 }
 

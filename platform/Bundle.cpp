@@ -266,6 +266,13 @@ std::vector<std::string> Bundle::preferredLocalizations() const {
 }
 
 std::vector<std::string> Bundle::lookupLocalizations() const {
+  // Asked for every string looked up: answered again while the user's
+  // languages stay the same (the bundle's localizations are read once).
+  const auto languages = LanguagePreferences::preferredLanguages();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lookupLocalizations_ && lookupLocalizations_->first == languages) return lookupLocalizations_->second;
+  }
   auto order = preferredLocalizations();
   const auto available = localizations();
   auto add = [&order](const std::string& name) {
@@ -273,6 +280,8 @@ std::vector<std::string> Bundle::lookupLocalizations() const {
   };
   for (const auto& name : preferredLocalizationsFrom(available, {developmentRegion()})) add(name);
   if (std::find(available.begin(), available.end(), "Base") != available.end()) add("Base");
+  std::lock_guard<std::mutex> lock(mutex_);
+  lookupLocalizations_.emplace(languages, order);
   return order;
 }
 

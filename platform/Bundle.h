@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ClassRegistry.h"
@@ -135,6 +136,8 @@ class Bundle {
 
   mutable std::mutex mutex_;  // guards the caches below
   mutable std::optional<std::vector<std::string>> localizations_;
+  // The preferred languages it was made for, and the lookup order.
+  mutable std::optional<std::pair<std::vector<std::string>, std::vector<std::string>>> lookupLocalizations_;
   mutable std::map<std::string, Table, std::less<>> tables_;  // "<localization>/<table>"
 
   // Recursive: a module's static initializers may ask their own bundle again.

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -266,6 +268,37 @@ std::string PropertyList::toBinary(const Value& value) {
   std::string out = bin ? std::string(bin, length) : std::string();
   plist_to_bin_free(bin);
   return out;
+}
+
+std::shared_ptr<const Value> PropertyList::readFileShared(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return nullptr;
+  struct Entry {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t modified;
+    std::shared_ptr<const Value> value;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Entry, std::less<>> cache;
+  const std::int64_t modified =
+      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = cache.find(path); it != cache.end() && it->second.device == st.st_dev &&
+                                    it->second.inode == st.st_ino && it->second.size == st.st_size &&
+                                    it->second.modified == modified)
+      return it->second.value;
+  }
+  auto read = readFile(path);
+  std::shared_ptr<const Value> value = read ? std::make_shared<const Value>(std::move(*read)) : nullptr;
+  std::lock_guard<std::mutex> lock(mutex);
+  // The resources of one plug-in are a few dozen files; a process that
+  // meets many more keeps only the recent ones.
+  if (cache.size() >= 256) cache.clear();
+  cache[path] = Entry{st.st_dev, st.st_ino, st.st_size, modified, value};
+  return value;
 }
 
 bool PropertyList::holdsOnlyUtf8Text(const Value& value) {

@@ -3,6 +3,7 @@
 // (the form is detected), the XML form is written.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ class PropertyList {
   static std::optional<Value> readFile(const std::string& path);
   // Reads only regular files up to kMaxFileBytes; when none, *error says why.
   static std::optional<Value> readFile(const std::string& path, std::string* error);
+  // The same file read once while it stays the same file (same inode, size
+  // and modification time): resources that every panel reads again. The
+  // value is shared, not copied; none as readFile.
+  static std::shared_ptr<const Value> readFileShared(const std::string& path);
   // Serializes to XML text. None-values inside containers are left out (a
   // property list has no null); a none root gives an empty dictionary.
   static std::string toXml(const Value& value);

@@ -1,13 +1,10 @@
 #include "rvsl/RVSLControlDescription.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/FileServices.h"
 #include "platform/Format.h"
@@ -44,38 +41,9 @@ bool isPlainFileName(std::string_view name) {
          name.find('\0') == std::string_view::npos;
 }
 
-// Every control with children reads the description file while the panes
-// are built, and with it the plug-in's Info.plist: each file is parsed once
-// for as long as it stays the same file (same inode, size and time).
-std::shared_ptr<const Value> readCached(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return nullptr;
-  struct Entry {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    std::int64_t modified;
-    std::shared_ptr<const Value> value;
-  };
-  static std::mutex mutex;
-  static std::map<std::string, Entry, std::less<>> cache;
-  const std::int64_t modified =
-      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (auto it = cache.find(path); it != cache.end() && it->second.device == st.st_dev &&
-                                  it->second.inode == st.st_ino && it->second.size == st.st_size &&
-                                  it->second.modified == modified)
-    return it->second.value;
-  auto read = platform::PropertyList::readFile(path);
-  std::shared_ptr<const Value> value = read ? std::make_shared<const Value>(std::move(*read)) : nullptr;
-  // A handful of files are read this way; a process that meets many keeps only the recent ones.
-  if (cache.size() >= 64) cache.clear();
-  cache[path] = Entry{st.st_dev, st.st_ino, st.st_size, modified, value};
-  return value;
-}
-
 std::shared_ptr<const Dictionary> readDictionary(const std::string& path) {
-  auto value = readCached(path);
+  // Every control with children reads the file while the panes are built.
+  auto value = platform::PropertyList::readFileShared(path);
   if (value && value->isDictionary()) return std::shared_ptr<const Dictionary>(value, &value->asDictionary());
   platform::systemLog(platform::format("### ## descriptionFile: unreadable description file %@", path));
   return nullptr;
@@ -375,7 +343,7 @@ std::optional<std::string> RVSLControlDescription::getUIFilePath(const std::stri
   // A pane bundle inside a plug-in shares the plug-in's description file.
   std::string path = bundlePath;
   if (auto cut = path.find("Contents/PlugIns"); cut != std::string::npos) path.erase(cut);
-  auto info = readCached(appendingPathComponent(path, "Contents/Info.plist"));
+  auto info = platform::PropertyList::readFileShared(appendingPathComponent(path, "Contents/Info.plist"));
   if (!info || !info->isDictionary()) return std::nullopt;
   const std::string* name = platform::dictString(info->asDictionary(), "TNPOD");
   if (!name || !isPlainFileName(*name)) return std::nullopt;

@@ -595,7 +595,8 @@ class LayoutLoader {
 };
 
 Layout loadLayout(const std::string& path, LayoutOwner* owner) {
-  auto contents = PropertyList::readFile(path);
+  // Panels load the same layouts each time they are made.
+  auto contents = PropertyList::readFileShared(path);
   if (!contents)
     raise(kInvalidArgumentException, "layout \"" + path + "\" cannot be read as a property list");
   return loadLayout(*contents, owner, path);

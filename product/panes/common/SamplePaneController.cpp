@@ -125,10 +125,10 @@ std::shared_ptr<platform::ui::View> SamplePaneController::panelView() {
 
   const std::vector<std::shared_ptr<platform::ui::View>> placeholders =
       PanePlugInMgr::getRVSLUIControls(*_view);
-  std::optional<platform::Dictionary> descriptions = loadDescriptions();
+  std::shared_ptr<const platform::Dictionary> descriptions = loadDescriptions();
   if (descriptions) {
     checkDescriptions(placeholders, *descriptions);
-    _manager->setupRVSLUIControls(&placeholders, &*descriptions, &_controls, _bundle);
+    _manager->setupRVSLUIControls(&placeholders, descriptions.get(), &_controls, _bundle);
   }
   for (const auto& placeholder : placeholders)
     if (auto control = std::dynamic_pointer_cast<RVSLUI>(placeholder); control && control->mainKeyword())
@@ -170,26 +170,27 @@ std::shared_ptr<platform::ui::View> SamplePaneController::loadView() {
   return view;
 }
 
-std::optional<platform::Dictionary> SamplePaneController::loadDescriptions() {
+std::shared_ptr<const platform::Dictionary> SamplePaneController::loadDescriptions() {
   const std::string name = stringOr(paneInfo("TNPaneDescriptions"));
   auto path = name.empty() ? std::nullopt : _bundle->pathForResource(name, "plist");
   if (!path) {
     logProblem("description file " + (name.empty() ? std::string("(none)") : name) + " is missing");
-    return std::nullopt;
+    return nullptr;
   }
-  auto contents = platform::PropertyList::readFile(*path);
+  auto contents = platform::PropertyList::readFileShared(*path);
   if (!contents || !contents->isDictionary()) {
     logProblem("description file " + name + " is not a dictionary");
-    return std::nullopt;
+    return nullptr;
   }
-  return std::move(contents->asDictionary());
+  return std::shared_ptr<const platform::Dictionary>(contents, &contents->asDictionary());
 }
 
 void SamplePaneController::checkDescriptions(
     const std::vector<std::shared_ptr<platform::ui::View>>& placeholders,
     const platform::Dictionary& descriptions) {
   // Children come from the plug-in's main description file, not the pane's.
-  const std::optional<platform::Dictionary> children = RVSLControlDescription::descriptionFile(_bundle.get());
+  const std::shared_ptr<const platform::Dictionary> children =
+      RVSLControlDescription::sharedDescriptionFile(_bundle.get());
   auto checkType = [&](const std::string& key, const platform::Dictionary& description) {
     const std::string type = stringOr(platform::dictFind(description, "control_type"));
     if (!isKnownControlType(type)) logProblem(key + " names an unknown control type \"" + type + "\"");

@@ -63,7 +63,7 @@ class SamplePaneController : public platform::Object, public PanePlugInInterface
   // The Info.plist value of the key for the current role, else the bundle's.
   const platform::Value* paneInfo(std::string_view key) const;
   std::shared_ptr<platform::ui::View> loadView();
-  std::optional<platform::Dictionary> loadDescriptions();
+  std::shared_ptr<const platform::Dictionary> loadDescriptions();
   void checkDescriptions(const std::vector<std::shared_ptr<platform::ui::View>>& placeholders,
                          const platform::Dictionary& descriptions);
   void fillListPopups();
