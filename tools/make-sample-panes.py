@@ -6,7 +6,7 @@ files from the tables below:
   product/panes/<Pane>/Resources/<Pane>.layout
   product/panes/<Pane>/Resources/<Pane>Controls.plist
   product/panes/<Pane>/Resources/{en,ja}.lproj/UI.strings
-  product/plugin/Resources/MainPanel.plist        (main panel keys, children)
+  product/plugin/Resources/MainPanel.plist        (main panel and tray window keys, children)
   product/plugin/Resources/KZ-Press_PanesTree.plist
 
 Run it from anywhere after editing a table; commit its output with it.
@@ -375,6 +375,36 @@ popup("OutputTray", "Output Tray", [("Auto", "Automatic"), ("D3finishertoptray",
                                     ("Documentfinishing", "External Finisher")], "Auto")
 popup("OffsetMode", "Offset Stacking", [("None", "Off"), ("OffsetJob", "Each Job"), ("OffsetSet", "Each Set")], "None")
 
+# The tray-selection windows' keys (bound by the windows from MainPanel.plist).
+# The paper-type values join the paper type, tab stock, coating, preprinted,
+# drilled and custom paper number; the option conversion splits them.
+PAPER_TYPE_BYPASS = ("PaperTypeBypass_MediaTypeTabbedBypass_MediaTypeCoatingMaterialBypass_"
+                     "MediaTypePreprintedBypass_MediaTypeDrilledBypass_PaperTypeCustomNumberBypass")
+TRAY_KEYS = ["PaperTypeD", "PaperTypeCustomName", "MediaTypeSequence", "PaperColor", "PaperColorCustomName",
+             "MediaTypeWeight", PAPER_TYPE_BYPASS, "MediaTypeSequenceBypass", "PaperColorBypass",
+             "MediaTypeWeightBypass"]
+JOINED_PAPER_TYPES = [("Plain_False_None_False_False_0", "Plain (64-105 g/m²)"),
+                      ("Recycled_False_None_False_False_0", "Recycled"),
+                      ("Bond_False_None_False_False_0", "Bond"),
+                      ("Thick1_False_None_False_False_0", "Heavyweight 1 (106-176 g/m²)"),
+                      ("Coated_False_Gloss_False_False_0", "Coated"),
+                      ("Tab_True_None_False_False_0", "Tab Stock")]
+PAPER_COLORS = [("White", "White"), ("Yellow", "Yellow"), ("Blue", "Blue"), ("Pink", "Pink"), ("Green", "Green")]
+WEIGHTS = [("Auto", "Automatic"), ("Weight1", "64-105 g/m²"), ("Weight2", "106-176 g/m²"),
+           ("Weight3", "177-256 g/m²"), ("Weight4", "257-350 g/m²")]
+popup("PaperTypeD", "Paper Type", JOINED_PAPER_TYPES, JOINED_PAPER_TYPES[0][0])
+text("PaperTypeCustomName", "Custom Paper Name", 64)
+text("MediaTypeSequence", "Media Sequence", 3)
+popup("PaperColor", "Paper Colour", PAPER_COLORS + [("StockCustom", "Custom Colour")], "White",
+      condition=enables([v for v, _ in PAPER_COLORS] + ["StockCustom"], {"StockCustom"}, ["PaperColorCustomName"]))
+text("PaperColorCustomName", "Custom Colour Name", 64)
+popup("MediaTypeWeight", "Paper Weight", WEIGHTS, "Auto")
+popup(PAPER_TYPE_BYPASS, "Bypass Tray Paper Type",
+      JOINED_PAPER_TYPES, JOINED_PAPER_TYPES[0][0])
+text("MediaTypeSequenceBypass", "Media Sequence", 3)
+popup("PaperColorBypass", "Paper Colour", PAPER_COLORS, "White")
+popup("MediaTypeWeightBypass", "Paper Weight", WEIGHTS, "Auto")
+
 # ---------------------------------------------------------------------------
 # Panes: layout items are option keys, ("tabs", [(label, items), ...]) or
 # ("profilePopup",). "lists": option key -> (list name, title field, value
@@ -581,7 +611,7 @@ def main():
     used_children = set()
     for pane in PANES:
         write_pane(pane, used_children)
-    main_panel = {key: CONTROLS[key] for key in MAIN_KEYS + sorted(used_children)}
+    main_panel = {key: CONTROLS[key] for key in MAIN_KEYS + TRAY_KEYS + sorted(used_children)}
     resources = os.path.join(ROOT, "product", "plugin", "Resources")
     write_plist(os.path.join(resources, "MainPanel.plist"), main_panel)
     write_plist(os.path.join(resources, "KZ-Press_PanesTree.plist"), PANES_TREE)
