@@ -233,6 +233,39 @@ TEST(PrintDialogHost, TheDialogsCopiesCollationAndTwoSidedSettingsRoundTrip) {
   EXPECT_EQ(savedEntries(again.output), savedEntries(run.output));
 }
 
+TEST(PrintDialogHost, ThePlugInHidesTheDialogsControlsItAsksToHide) {
+  TempFolder tmp;
+  const std::filesystem::path built =
+      std::filesystem::path(KZ_PRINT_HOST).parent_path().parent_path() / "KZPrintPanel.plugin";
+  // The built bundle with an Info.plist of its own.
+  const std::string plugin = tmp / "KZPrintPanel.plugin";
+  std::filesystem::create_directories(plugin + "/Contents");
+  for (const auto& entry : std::filesystem::directory_iterator(built / "Contents"))
+    if (entry.path().filename() != "Info.plist")
+      std::filesystem::create_directory_symlink(entry.path(),
+                                                plugin + "/Contents/" + entry.path().filename().string());
+  std::filesystem::copy_file(built / "Contents/Info.plist", plugin + "/Contents/Info.plist");
+  auto info = platform::PropertyList::readFile(plugin + "/Contents/Info.plist");
+  ASSERT_TRUE(info && info->isDictionary());
+  Dictionary flags = info->asDictionary();
+  flags["isHiddenNumCopies"] = Value(true);
+  flags["isHiddenDuplex"] = Value(true);
+  writePlist(plugin + "/Contents/Info.plist", Value(flags));
+
+  for (const auto& [option, value] :
+       {std::pair<std::string, std::string>{"--copies", "2"}, {"--duplex", "None"}}) {
+    ProgramRun hidden = runHost({"--plugin", plugin, option, value});
+    EXPECT_EQ(hidden.exitCode, 2) << option;
+    EXPECT_NE(hidden.errors.find("kzprint-host: the print dialog does not show"), std::string::npos)
+        << hidden.errors;
+  }
+  ProgramRun run = runHost({"--plugin", plugin, "--collate", "no"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto saved = savedEntries(run.output);
+  EXPECT_EQ(saved["Collate"], "False");
+  EXPECT_FALSE(saved.count(kCustom + "NumCopies"));  // the panel does not read a hidden field
+}
+
 TEST(PrintDialogHost, DescribesAnOptionControl) {
   ProgramRun run = runHost({"--set", "StapleMode=TopEdge", "--describe", "StapleMode", "--describe", "Fold"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
