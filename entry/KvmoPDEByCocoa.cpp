@@ -536,7 +536,8 @@ platform::ui::View* KvmoPDEByCocoa::getCocoaPDEsControl(platform::ui::View* view
   for (const auto& subview : view->subviews()) {
     const std::string kind = subview->className();
     if (kind == "Button") {
-      const std::string& action = static_cast<platform::ui::Button&>(*subview).action();
+      const auto* button = dynamic_cast<const platform::ui::Button*>(subview.get());
+      const std::string action = button ? button->action() : std::string();
       if ((key == "Collate" && action == "collatedSelected:") ||
           (key == "Duplex" && action == "twoSidedSelected:"))
         return subview.get();
@@ -547,8 +548,8 @@ platform::ui::View* KvmoPDEByCocoa::getCocoaPDEsControl(platform::ui::View* view
     } else if (kind == "View" || kind == "Box") {
       // A match inside a box counts like one inside a plain view, whatever
       // the siblings after it hold.
-      platform::ui::View* inner =
-          kind == "Box" ? static_cast<platform::ui::Box&>(*subview).contentView().get() : subview.get();
+      const auto* box = dynamic_cast<const platform::ui::Box*>(subview.get());
+      platform::ui::View* inner = box ? box->contentView().get() : subview.get();
       if (platform::ui::View* found = getCocoaPDEsControl(inner, key)) return found;
     }
   }
@@ -559,7 +560,7 @@ std::optional<std::string> KvmoPDEByCocoa::getCopies() {
   if (_isHiddenNumCopies) return std::nullopt;
   platform::ui::View* content = _dialogContentView();
   if (!content) return std::nullopt;
-  auto* field = static_cast<platform::ui::TextField*>(getCocoaPDEsControl(content, "NumCopies"));
+  auto* field = dynamic_cast<platform::ui::TextField*>(getCocoaPDEsControl(content, "NumCopies"));
   if (!field) {
     platform::systemLog("### Error NumCopies is NULL!");
     return std::nullopt;
@@ -571,7 +572,7 @@ void KvmoPDEByCocoa::setCopies(const std::optional<std::string>& copies) {
   if (_isHiddenNumCopies || !copies) return;
   platform::ui::View* content = _dialogContentView();
   if (!content) return;
-  auto* field = static_cast<platform::ui::TextField*>(getCocoaPDEsControl(content, "NumCopies"));
+  auto* field = dynamic_cast<platform::ui::TextField*>(getCocoaPDEsControl(content, "NumCopies"));
   if (!field) {
     platform::systemLog("### Error NumCopies is NULL!");
     return;
@@ -595,7 +596,7 @@ void KvmoPDEByCocoa::setCollate(bool collate) {
   ps::PMSetCollate(_printSettings().get(), collate);
   platform::ui::View* content = _dialogContentView();
   if (!content) return;
-  if (auto* box = static_cast<platform::ui::Button*>(getCocoaPDEsControl(content, "Collate"))) {
+  if (auto* box = dynamic_cast<platform::ui::Button*>(getCocoaPDEsControl(content, "Collate"))) {
     box->setState(collate ? 1 : 0);
     box->sendAction();
   }
@@ -628,7 +629,7 @@ void KvmoPDEByCocoa::setDuplex(const std::optional<std::string>& duplexName) {
     mode = ps::kPMSimplexTumble;
   platform::ui::View* content = _dialogContentView();
   if (!content) return;
-  auto* box = static_cast<platform::ui::Button*>(getCocoaPDEsControl(content, "Duplex"));
+  auto* box = dynamic_cast<platform::ui::Button*>(getCocoaPDEsControl(content, "Duplex"));
   if (!box) {
     platform::systemLog("### Error Duplex is NULL!");
     return;
@@ -720,8 +721,8 @@ void KvmoPDEByCocoa::clickedRevertToDefaultSettings(platform::ui::View*) {
 }
 
 void KvmoPDEByCocoa::clickedSelectPaperTraySelectionButton(platform::ui::View* sender) {
-  const auto* button = dynamic_cast<const platform::ui::Control*>(sender);
-  _openPaperTraySelection(button && button->tag() != 0);
+  // The bypass button carries a non-zero tag.
+  _openPaperTraySelection(sender && sender->tag() != 0);
 }
 
 void KvmoPDEByCocoa::automaticPapaerTraySelectionDidEnd() {
