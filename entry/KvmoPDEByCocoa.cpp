@@ -4,16 +4,26 @@
 
 #include "entry/DetailedSettingsWinController.h"
 #include "entry/PrintServerHostName.h"
+#include "favorites/AppPreference.h"
 #include "options/PpdDataAttributeReader.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/print/PrintSettings.h"
+#include "platform/ui/Box.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutResources.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "rvsl/RVSLUI.h"
 #include "util/BundleFunctions.h"
+#include "util/ControlFunctions.h"
 #include "util/OSVersion.h"
+#include "util/StringFunctions.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
@@ -25,6 +35,20 @@ namespace {
 
 const char* const kObservedKeys[] = {"PagePrintOnCenter", "StapleMode", "Punch_PunchHoles",       "Fold",
                                      "OutputTray",        "OffsetMode", "AutoTraySettingToBypass"};
+
+// The finishing controls bound after the bypass setting, in their order.
+const char* const kFinishingKeys[] = {"PagePrintOnCenter", "StapleMode", "Punch_PunchHoles", "Fold",
+                                      "OutputTray",        "OffsetMode"};
+
+// The frames at which the print dialog's versions place their copies field.
+const platform::ui::Rect kCopiesFieldFrames[] = {
+    {95, 4, 70, 22}, {95, 4, 50, 22}, {101, 4, 60, 22}, {92, 4, 60, 22}};
+
+std::optional<std::string> textOf(const Value* value) {
+  if (!value || value->isNone()) return std::nullopt;
+  if (value->isBool()) return std::string(value->asBool() ? "True" : "False");
+  return value->toText();
+}
 
 // The dialog's exception boundary: an exception in the step is logged and
 // answers false.
@@ -54,8 +78,32 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
     SetNSBundleForPrincipalBundle(bundle);
     SetNSBundleForLocalizedString(bundle);
   }
+  addOutlet("_deleteFavoriteButton", _deleteFavoriteButton);
+  addOutlet("_Favorite", _Favorite);
+  addOutlet("_jobName", _jobName);
+  addOutlet("_jobNameButton", _jobNameButton);
+  addOutlet("_revertToDefaultSettingsButton", _revertToDefaultSettingsButton);
+  addOutlet("_saveFavoriteButton", _saveFavoriteButton);
+  addOutlet("_showDetailedSettingsButton", _showDetailedSettingsButton);
+  addOutlet("_titleFavorite", _titleFavorite);
   addOutlet("_View", _View);
   addOutlet("win", win);
+  addOutlet("_rvsl_AutoTraySettingToBypass", _rvsl_AutoTraySettingToBypass);
+  addOutlet("_rvsl_PagePrintOnCenter", _rvsl_PagePrintOnCenter);
+  addOutlet("_rvsl_StapleMode", _rvsl_StapleMode);
+  addOutlet("_rvsl_Punch_PunchHoles", _rvsl_Punch_PunchHoles);
+  addOutlet("_rvsl_Fold", _rvsl_Fold);
+  addOutlet("_rvsl_OutputTray", _rvsl_OutputTray);
+  addOutlet("_rvsl_OffsetMode", _rvsl_OffsetMode);
+  addOutlet("_automaticPaperTraySelectionButton", _automaticPaperTraySelectionButton);
+  addOutlet("_bypassPaperTraySelectionButton", _bypassPaperTraySelectionButton);
+  addAction("clickedShowDetailedSettingsButton:",
+            [this](platform::ui::View* sender) { clickedShowDetailedSettingsButton(sender); });
+  addAction("clickedRevertToDefaultSettings:",
+            [this](platform::ui::View* sender) { clickedRevertToDefaultSettings(sender); });
+  addAction("clickedSelectPaperTraySelectionButton:",
+            [this](platform::ui::View* sender) { clickedSelectPaperTraySelectionButton(sender); });
+  addAction("_selectPrintOption:", [this](platform::ui::View* sender) { _selectPrintOption(sender); });
   _isMyPluginPDE = false;
   _isIntializedUi = false;
   _useConstraintHandling =
@@ -103,6 +151,7 @@ void KvmoPDEByCocoa::_takeHostName() {
 
 void KvmoPDEByCocoa::_setDefaults() {
   Dictionary defaults = _panePlugInMgr->defaultSettings();
+  _mergeMainControlDefaults(defaults);
   if (defaults.empty()) return;
   _defaultPrintOption = defaults;
   _printOption = std::move(defaults);
@@ -130,6 +179,14 @@ void KvmoPDEByCocoa::willShow() {
     _buildUi();
     _panePlugInMgr->willShowAllBundle();
     _updatePaneFromModel();
+    // The dialog shows no favorites row: the view is cut off below it.
+    if (_Favorite) _Favorite->setHidden(true);
+    if (_titleFavorite) _titleFavorite->setHidden(true);
+    if (_saveFavoriteButton) {
+      _saveFavoriteButton->setHidden(true);
+      if (platform::ui::View* holder = _saveFavoriteButton->superview())
+        holder->setFrameSize({holder->frame().size.width, _saveFavoriteButton->frame().origin.y});
+    }
     configuringNotification(true);
     _isMyPluginPDE = true;
   } catch (...) {
@@ -289,17 +346,154 @@ void KvmoPDEByCocoa::_updatePaneFromModel() {
 void KvmoPDEByCocoa::_buildUi() {
   if (_isIntializedUi) return;
   guarded("_buildUi", [&] {
-    _loadView();
+    if (!_View) _loadView();
+    _localizeFixedControls();
+    if (_Favorite) AppPreference::sharedInstance()->buildFavoritePopup(*_Favorite);
+    if (_deleteFavoriteButton && !_selectedFavoritePath()) _deleteFavoriteButton->setEnabled(false);
     _isHiddenNumCopies = _panePlugInMgr->isHiddenNumCopies();
     _isHiddenDuplex = _panePlugInMgr->isHiddenDuplex();
     _isHiddenCollate = _panePlugInMgr->isHiddenCollate();
+
+    Dictionary descriptions;
+    if (const auto& path = _panePlugInMgr->getUIFilePath())
+      if (auto file = platform::PropertyList::readFile(*path); file && file->isDictionary())
+        descriptions = file->asDictionary();
+    _hasAutoTraySettingToBypass = descriptions.count("AutoTraySettingToBypass") != 0;
+    if (_hasAutoTraySettingToBypass) {
+      _bindMainControl(_rvsl_AutoTraySettingToBypass, descriptions, "AutoTraySettingToBypass");
+      if (_bypassPaperTraySelectionButton) {
+        _bypassPaperTraySelectionButton->setTitle(_plugInBundle->localizedString("Bypass Tray..."));
+        _bypassPaperTraySelectionButton->setHidden(false);
+      }
+    }
+    for (const char* key : kFinishingKeys) _bindMainControl(mainControl(key), descriptions, key);
+
+    _createAutomaticPaperTraySelection();
+    if (_hasAutoTraySettingToBypass) _createBypassPaperTraySelection();
+    checkDevice();
+    updateOutputTrayList();
+    _takeMainControlDefaults();
     _isIntializedUi = true;
   });
 }
 
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherValuesFromPane(Dictionary&) { return ps::noErr; }
+void KvmoPDEByCocoa::_localizeFixedControls() {
+  if (!_plugInBundle) return;
+  auto text = [&](const char* key) { return _plugInBundle->localizedString(key); };
+  if (_titleFavorite) _titleFavorite->setStringValue(text("Favorites:"));
+  if (_saveFavoriteButton) _saveFavoriteButton->setTitle(text("Save..."));
+  if (_deleteFavoriteButton) _deleteFavoriteButton->setTitle(text("Delete..."));
+  if (_jobNameButton) _jobNameButton->setTitle(text("Job name..."));
+  if (_jobName) _jobName->setStringValue(text("Auto"));
+  if (_showDetailedSettingsButton) _showDetailedSettingsButton->setTitle(text("Show Detailed Settings"));
+  if (_revertToDefaultSettingsButton)
+    _revertToDefaultSettingsButton->setTitle(text("Revert to Default Settings"));
+  if (_automaticPaperTraySelectionButton)
+    _automaticPaperTraySelectionButton->setTitle(text("Automatic Tray..."));
+}
 
-KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restoreValuesToPane(const Dictionary&) { return ps::noErr; }
+void KvmoPDEByCocoa::_bindMainControl(const std::shared_ptr<RVSLUI>& control, const Dictionary& descriptions,
+                                      const std::string& key) {
+  const Value* entry = platform::dictFind(descriptions, key);
+  const Dictionary* description = entry ? entry->dictionaryIf() : nullptr;
+  // An empty description would leave a control without a keyword, which the
+  // engine does not take anyway.
+  if (!control || !description) return;
+  control->setControlDictionary(*description, _plugInBundle);
+  control->updateControl();
+  _panePlugInMgr->setRvslUiToRvslMgr(control);
+}
+
+std::shared_ptr<RVSLUI> KvmoPDEByCocoa::mainControl(std::string_view key) const {
+  const std::pair<std::string_view, const std::shared_ptr<RVSLUI>*> controls[] = {
+      {"AutoTraySettingToBypass", &_rvsl_AutoTraySettingToBypass},
+      {"PagePrintOnCenter", &_rvsl_PagePrintOnCenter},
+      {"StapleMode", &_rvsl_StapleMode},
+      {"Punch_PunchHoles", &_rvsl_Punch_PunchHoles},
+      {"Fold", &_rvsl_Fold},
+      {"OutputTray", &_rvsl_OutputTray},
+      {"OffsetMode", &_rvsl_OffsetMode}};
+  for (const auto& [name, control] : controls)
+    if (name == key) return *control;
+  return nullptr;
+}
+
+void KvmoPDEByCocoa::_takeMainControlDefaults() {
+  _mainControlDefaults.clear();
+  for (const char* key : kObservedKeys) {
+    auto control = mainControl(key);
+    if (!control || control->mainKeyword() != key) continue;
+    auto value = control->getDefault();
+    if (!value) value = control->getStringValue();
+    if (value) _mainControlDefaults[key] = Value(*value);
+  }
+  if (_mainControlDefaults.empty()) return;
+  if (!_defaultPrintOption) _defaultPrintOption = Dictionary{};
+  _mergeMainControlDefaults(*_defaultPrintOption);
+  if (!_printOption) _printOption = Dictionary{};
+  _mergeMainControlDefaults(*_printOption);
+}
+
+void KvmoPDEByCocoa::_mergeMainControlDefaults(Dictionary& printOption) const {
+  for (const auto& [key, value] : _mainControlDefaults) printOption.try_emplace(key, value);
+}
+
+KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_gatherValuesFromPane(Dictionary& printOption) {
+  // Without its view the panel has no controls to read (a layout that did not load).
+  if (!_isIntializedUi || !_View) return ps::noErr;
+  _gatherValuesFromAutomaticPane(printOption);
+  if (printOption.count("AutoTraySettingToBypass")) {
+    _gatherValuesFromBypassPane(printOption);
+    const bool toBypass = _panePlugInMgr->getStringValueFromKey("AutoTraySettingToBypass") == "True";
+    printOption["AutoTraySettingToBypass"] = Value(toBypass);
+    if (_bypassPaperTraySelectionButton) _bypassPaperTraySelectionButton->setEnabled(!toBypass);
+  }
+  printOption["PagePrintOnCenter"] =
+      Value(_panePlugInMgr->getStringValueFromKey("PagePrintOnCenter") == "True");
+  // A key without a control has no value to store: it is left out.
+  for (const char* key : {"StapleMode", "Punch_PunchHoles", "Fold", "OutputTray", "OffsetMode"})
+    if (auto value = _panePlugInMgr->getStringValueFromKey(key)) printOption[key] = Value(*value);
+  if (auto copies = getCopies()) printOption["NumCopies"] = Value(*copies);
+  if (auto collate = getCollate()) printOption["Collate"] = Value(*collate);
+  if (auto duplex = getDuplex()) printOption["Duplex"] = Value(*duplex);
+  return ps::noErr;
+}
+
+KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restoreValuesToPane(const Dictionary& printOption) {
+  if (!_isIntializedUi || !_View) return ps::noErr;
+  _restoreValuesToAutomaticPane(printOption);
+  if (const Value* toBypass = platform::dictFind(printOption, "AutoTraySettingToBypass")) {
+    _restoreValuesToBypassPane(printOption);
+    const bool on = boolValueIfString(*toBypass);
+    _panePlugInMgr->setStringValue(on ? "True" : "False", "AutoTraySettingToBypass");
+    if (_bypassPaperTraySelectionButton) _bypassPaperTraySelectionButton->setEnabled(!on);
+  }
+  const Value* centre = platform::dictFind(printOption, "PagePrintOnCenter");
+  _panePlugInMgr->setStringValue(centre && boolValueIfString(*centre) ? "True" : "False",
+                                 "PagePrintOnCenter");
+  auto restore = [&](const char* key) {
+    if (auto value = textOf(platform::dictFind(printOption, key)))
+      _panePlugInMgr->setStringValue(*value, key);
+  };
+  for (const char* key : {"StapleMode", "Punch_PunchHoles", "Fold", "OutputTray"}) restore(key);
+  _panePlugInMgr->updateOldValue("OutputTray");
+  restore("OffsetMode");
+
+  if (!_isMyPluginPDE) return ps::noErr;
+  const auto copies = textOf(platform::dictFind(printOption, "NumCopies"));
+  const auto inputSlot = textOf(platform::dictFind(printOption, "TNInputSlot"));
+  if (copies) setCopies(copies);
+  setTNInputSlot(inputSlot);
+  if (copies) _panePlugInMgr->setStringValue(*copies, "NumCopies");
+  if (inputSlot) _panePlugInMgr->setStringValue(*inputSlot, "TNInputSlot");
+  for (const char* key : {"NumCopies", "InputSlot"}) {
+    if (!_printOption) break;
+    if (auto value = textOf(platform::dictFind(*_printOption, key)))
+      _codec->saveOption(nullptr, key, Value(*value), _defaultPrintOption ? &*_defaultPrintOption : nullptr,
+                         nullptr);
+  }
+  return ps::noErr;
+}
 
 bool KvmoPDEByCocoa::_checkUIConstraint(Ticket* ticket, Dictionary* ppdDictionary) {
   Value mediaType;
@@ -314,12 +508,310 @@ bool KvmoPDEByCocoa::_checkUIConstraint(Ticket* ticket, Dictionary* ppdDictionar
   return conflict.count("alert") != 0;
 }
 
-void KvmoPDEByCocoa::_updateJobNameUI() {}
+void KvmoPDEByCocoa::_updateJobNameUI() {
+  if (!_jobName) return;
+  const std::string& specific = _jobEntries._specificJobNameValue;
+  const std::string& name = _jobEntries._jobNameValue;
+  _jobName->setStringValue(specific != "Auto" && !name.empty() ? name
+                           : _plugInBundle                     ? _plugInBundle->localizedString("Auto")
+                                                               : std::string("Auto"));
+}
 
-std::optional<std::string> KvmoPDEByCocoa::_selectedFavoritePath() const { return std::nullopt; }
+// ---------------------------------------------------------------------------
+// The print dialog's own controls
+
+std::shared_ptr<ps::PrintSettings> KvmoPDEByCocoa::_printSettings() const {
+  return _pdePluginCallbackObject ? _pdePluginCallbackObject->printSettings() : nullptr;
+}
+
+platform::ui::View* KvmoPDEByCocoa::_dialogContentView() const {
+  platform::ui::Window* window = _rvsl_PagePrintOnCenter ? _rvsl_PagePrintOnCenter->window() : nullptr;
+  platform::ui::View* content = window ? window->contentView().get() : nullptr;
+  if (!content) platform::systemLog("### Error View is NULL!");
+  return content;
+}
+
+platform::ui::View* KvmoPDEByCocoa::getCocoaPDEsControl(platform::ui::View* view, std::string_view key) {
+  if (!view) return nullptr;
+  for (const auto& subview : view->subviews()) {
+    const std::string kind = subview->className();
+    if (kind == "Button") {
+      const auto* button = dynamic_cast<const platform::ui::Button*>(subview.get());
+      const std::string action = button ? button->action() : std::string();
+      if ((key == "Collate" && action == "collatedSelected:") ||
+          (key == "Duplex" && action == "twoSidedSelected:"))
+        return subview.get();
+    } else if (kind == "TextField") {
+      if (key == "NumCopies" && std::find(std::begin(kCopiesFieldFrames), std::end(kCopiesFieldFrames),
+                                          subview->frame()) != std::end(kCopiesFieldFrames))
+        return subview.get();
+    } else if (kind == "View" || kind == "Box") {
+      // A match inside a box counts like one inside a plain view, whatever
+      // the siblings after it hold.
+      const auto* box = dynamic_cast<const platform::ui::Box*>(subview.get());
+      platform::ui::View* inner = box ? box->contentView().get() : subview.get();
+      if (platform::ui::View* found = getCocoaPDEsControl(inner, key)) return found;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<std::string> KvmoPDEByCocoa::getCopies() {
+  if (_isHiddenNumCopies) return std::nullopt;
+  platform::ui::View* content = _dialogContentView();
+  if (!content) return std::nullopt;
+  auto* field = dynamic_cast<platform::ui::TextField*>(getCocoaPDEsControl(content, "NumCopies"));
+  if (!field) {
+    platform::systemLog("### Error NumCopies is NULL!");
+    return std::nullopt;
+  }
+  return field->stringValue();
+}
+
+void KvmoPDEByCocoa::setCopies(const std::optional<std::string>& copies) {
+  if (_isHiddenNumCopies || !copies) return;
+  platform::ui::View* content = _dialogContentView();
+  if (!content) return;
+  auto* field = dynamic_cast<platform::ui::TextField*>(getCocoaPDEsControl(content, "NumCopies"));
+  if (!field) {
+    platform::systemLog("### Error NumCopies is NULL!");
+    return;
+  }
+  field->setStringValue(*copies);
+  field->sendAction();
+}
+
+std::optional<std::string> KvmoPDEByCocoa::getCollate() {
+  if (_isHiddenCollate) return std::nullopt;
+  bool collate = false;
+  if (ps::PMGetCollate(_printSettings().get(), &collate) != ps::noErr) {
+    platform::systemLog("### ### Error Collate not found.");
+    return std::nullopt;
+  }
+  return std::string(collate ? "True" : "False");
+}
+
+void KvmoPDEByCocoa::setCollate(bool collate) {
+  if (_isHiddenCollate) return;
+  ps::PMSetCollate(_printSettings().get(), collate);
+  platform::ui::View* content = _dialogContentView();
+  if (!content) return;
+  if (auto* box = dynamic_cast<platform::ui::Button*>(getCocoaPDEsControl(content, "Collate"))) {
+    box->setState(collate ? 1 : 0);
+    box->sendAction();
+  }
+}
+
+std::optional<std::string> KvmoPDEByCocoa::getDuplex() {
+  if (_isHiddenDuplex) return std::nullopt;
+  std::int32_t mode = ps::kPMDuplexNone;
+  ps::PMGetDuplex(_printSettings().get(), &mode);
+  switch (mode) {
+    case ps::kPMDuplexNoTumble:
+      return "DuplexNoTumble";
+    case ps::kPMDuplexTumble:
+      return "DuplexTumble";
+    case ps::kPMSimplexTumble:
+      return "SimplexTumble";
+    default:
+      return "None";
+  }
+}
+
+void KvmoPDEByCocoa::setDuplex(const std::optional<std::string>& duplexName) {
+  if (_isHiddenDuplex) return;
+  std::int32_t mode = ps::kPMDuplexNone;
+  if (duplexName == "DuplexNoTumble")
+    mode = ps::kPMDuplexNoTumble;
+  else if (duplexName == "DuplexTumble")
+    mode = ps::kPMDuplexTumble;
+  else if (duplexName == "SimplexTumble")
+    mode = ps::kPMSimplexTumble;
+  platform::ui::View* content = _dialogContentView();
+  if (!content) return;
+  auto* box = dynamic_cast<platform::ui::Button*>(getCocoaPDEsControl(content, "Duplex"));
+  if (!box) {
+    platform::systemLog("### Error Duplex is NULL!");
+    return;
+  }
+  box->setState(mode != ps::kPMDuplexNone ? 1 : 0);
+  box->sendAction();
+  // The dialog's own action picks a binding of its choosing; the mode asked for wins.
+  ps::PMSetDuplex(_printSettings().get(), mode);
+}
+
+void KvmoPDEByCocoa::setTNInputSlot(const std::optional<std::string>& inputSlot) {
+  if (!inputSlot) return;
+  auto settings = _printSettings();
+  ps::PMPrintSettingsSetValue(settings.get(), "TNInputSlot", Value(*inputSlot));
+  Value stored;
+  ps::PMPrintSettingsGetValue(settings.get(), "TNInputSlot", &stored);
+}
+
+// ---------------------------------------------------------------------------
+// Device-dependent choices
+
+void KvmoPDEByCocoa::checkDevice() { _narrowFinishingByDevices(_panePlugInMgr->getDeviceList()); }
+
+void KvmoPDEByCocoa::updateOutputTrayList() {
+  if (!_rvsl_OutputTray) return;
+  auto stackers = _panePlugInMgr->getStackerInfoList();
+  if (!stackers || !stackers->isArray() || stackers->asArray().empty()) return;
+  std::vector<RVSLPopupItem> trays = _outputTrayArray(*stackers);
+  if (trays.empty()) return;
+  const std::optional<std::string> kept = _rvsl_OutputTray->getStringValue();
+  _rvsl_OutputTray->setPopupButtonArray(trays);
+  if (_rvsl_OutputTray->updateWithPrintOption()) return;
+  if (kept)
+    _rvsl_OutputTray->setStringValue(kept);
+  else
+    _rvsl_OutputTray->setDefault();
+}
+
+// ---------------------------------------------------------------------------
+// The buttons
+
+void KvmoPDEByCocoa::clickedShowDetailedSettingsButton(platform::ui::View*) {
+  configuringNotification(false);
+  saveValuesAndReturnError(nullptr);
+  restoreValuesAndReturnError(nullptr);
+  if (!_printOption) _printOption = Dictionary{};
+  _gatherValuesFromPane(*_printOption);
+  _panePlugInMgr->restorePrintOptionValues(_printOption);
+  sendCommand("DeviceLinkFile");
+  _panePlugInMgr->willShowAllBundle();
+  if (_runDetailedSettingsDialog() == 1) {
+    _restoreValuesToPane(*_printOption);
+    setDuplex(textOf(platform::dictFind(*_printOption, "Duplex")));
+    if (const Value* collate = platform::dictFind(*_printOption, "Collate")) {
+      setCollate(textOf(collate) == "True");
+    } else {
+      platform::systemLog("### Collate key is nil");
+      setCollate(true);
+    }
+    _checkDifferenceFromCurrentFavorite(false);
+    saveValuesAndReturnError(nullptr);
+  } else {
+    if (_defaultPrintOption) _restoreValuesToPane(*_defaultPrintOption);
+    _panePlugInMgr->restorePrintOptionValues(_printOption);
+  }
+  configuringNotification(true);
+}
+
+long KvmoPDEByCocoa::_runDetailedSettingsDialog() {
+  // The detailed-settings window edits _printOption in place once it exists;
+  // until then the dialog is one that the user cancels.
+  return 0;
+}
+
+void KvmoPDEByCocoa::clickedRevertToDefaultSettings(platform::ui::View*) {
+  std::optional<std::vector<std::string>> changed;
+  if (const Value* tray =
+          _defaultPrintOption ? platform::dictFind(*_defaultPrintOption, "OutputTray") : nullptr)
+    changed = _panePlugInMgr->setStringValueWithRestoreConfliction(tray->toText(), "OutputTray");
+  if (_defaultPrintOption) _restoreValuesToPane(*_defaultPrintOption);
+  setDuplex("None");
+  setCollate(true);
+  if (!_printOption) _printOption = Dictionary{};
+  _gatherValuesFromPane(*_printOption);
+  if (changed)
+    for (const std::string& key : *changed)
+      if (auto value = _panePlugInMgr->getStringValueFromKey(key)) (*_printOption)[key] = Value(*value);
+  _checkDifferenceFromCurrentFavorite(true);
+}
+
+void KvmoPDEByCocoa::clickedSelectPaperTraySelectionButton(platform::ui::View* sender) {
+  // The bypass button carries a non-zero tag.
+  _openPaperTraySelection(sender && sender->tag() != 0);
+}
+
+void KvmoPDEByCocoa::automaticPapaerTraySelectionDidEnd() {
+  if (!_printOption) _printOption = Dictionary{};
+  _gatherValuesFromPane(*_printOption);
+  _checkDifferenceFromCurrentFavorite(false);
+}
+
+void KvmoPDEByCocoa::_selectPrintOption(platform::ui::View*) { _checkDifferenceFromCurrentFavorite(true); }
+
+// ---------------------------------------------------------------------------
+// Pop-up helpers
+
+bool KvmoPDEByCocoa::selectItem(platform::ui::PopUpButton* popUp, const Value& representedObject) {
+  if (!popUp || representedObject.isNone()) return false;
+  const int index = popUp->indexOfItemWithRepresentedObject(representedObject);
+  if (index < 0) return false;
+  popUp->selectItemAtIndex(index);
+  return true;
+}
+
+KvmoPDEByCocoa::OSStatus KvmoPDEByCocoa::_restoreValueToControl(platform::ui::PopUpButton* popUp,
+                                                                const std::string& key,
+                                                                const Dictionary* ppdDictionary) {
+  const Value* value = ppdDictionary ? platform::dictFind(*ppdDictionary, key) : nullptr;
+  if (!popUp || key.empty() || !value) return ps::noErr;
+  return selectItem(popUp, *value) ? ps::noErr : ps::kPMPopUpValueNotFound;
+}
+
+void KvmoPDEByCocoa::_buildPopupByPpd(platform::ui::PopUpButton* popUp, platform::ui::TextField* title,
+                                      const std::string& mainKeyword) {
+  PpdFileExt* ppd = _PPD();
+  if (!ppd) return;
+  if (popUp) {
+    popUp->removeAllItems();
+    for (const std::string& choice : ppd->optionKeywords(mainKeyword).value_or(std::vector<std::string>{})) {
+      platform::ui::MenuItem& item =
+          popUp->addItemWithTitle(ppd->optionAlias(mainKeyword, choice).value_or(choice));
+      item.setRepresentedObject(Value(choice));
+    }
+  }
+  if (auto alias = ppd->mainAlias(mainKeyword))
+    setTitleString(title, *alias);
+  else
+    platform::systemLog(platform::format("### ## mainAlias for %@ is nil", mainKeyword));
+}
+
+// ---------------------------------------------------------------------------
+// Favorites (their change tracking arrives with the favorites pop-up)
+
+std::optional<std::string> KvmoPDEByCocoa::_selectedFavoritePath() const {
+  const Value path = representedObjectOfSelectedItem(_Favorite.get());
+  const std::string* text = path.stringIf();
+  if (!text || text->empty()) return std::nullopt;
+  return *text;
+}
 
 void KvmoPDEByCocoa::_selectFavoriteWithPath(const std::string&) {}
 
 void KvmoPDEByCocoa::_checkDifferenceFromCurrentFavorite(bool) {}
+
+// ---------------------------------------------------------------------------
+// The tray-selection windows and the device option updater
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_createAutomaticPaperTraySelection() {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_createBypassPaperTraySelection() {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_gatherValuesFromAutomaticPane(Dictionary&) {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_gatherValuesFromBypassPane(Dictionary&) {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_restoreValuesToAutomaticPane(const Dictionary&) {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_restoreValuesToBypassPane(const Dictionary&) {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_openPaperTraySelection(bool) {}
+
+// Wired when the tray windows / device updater land.
+void KvmoPDEByCocoa::_narrowFinishingByDevices(const std::optional<Value>&) {}
+
+// Wired when the tray windows / device updater land.
+std::vector<RVSLPopupItem> KvmoPDEByCocoa::_outputTrayArray(const Value&) { return {}; }
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entry/CustomEntryCodec.h"
 #include "entry/HostPpd.h"
@@ -31,6 +32,9 @@
 #include "platform/ui/LayoutOwner.h"
 
 namespace platform::ui {
+class Button;
+class PopUpButton;
+class TextField;
 class View;
 class Window;
 }  // namespace platform::ui
@@ -39,6 +43,8 @@ namespace ComTavRinKZ2M4_Plugin {
 
 class PanePlugInMgr;
 class DetailedSettingsWinController;
+class RVSLUI;
+struct RVSLPopupItem;
 
 inline constexpr const char* kPanelName = "KZ Print Server";
 inline constexpr const char* kPanelKind = "com.tavrin.kz2.psdriver.m4_plugin.main";
@@ -101,12 +107,55 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   OSStatus _gatherPrintOptionFromUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
   OSStatus _restorePrintOptionToUi(Ticket* ticket, platform::Dictionary* ppdDictionary);
 
-  // The main view (its controls arrive with the main panel).
+  // The main view: its finishing controls, the buttons and the favorites row.
   void _buildUi();
   OSStatus _gatherValuesFromPane(platform::Dictionary& printOption);
   OSStatus _restoreValuesToPane(const platform::Dictionary& printOption);
   bool _checkUIConstraint(Ticket* ticket, platform::Dictionary* ppdDictionary);
   void _updateJobNameUI();
+
+  // The print dialog's own copies, collation and two-sided controls, found
+  // in the window that shows the panel. A setting the plug-in's Info.plist
+  // hides is neither read nor written (none).
+  std::optional<std::string> getCopies();
+  void setCopies(const std::optional<std::string>& copies);
+  std::optional<std::string> getCollate();
+  void setCollate(bool collate);
+  std::optional<std::string> getDuplex();
+  void setDuplex(const std::optional<std::string>& duplexName);
+  void setTNInputSlot(const std::optional<std::string>& inputSlot);
+  // The dialog's control for "NumCopies", "Collate" or "Duplex" inside the view.
+  static platform::ui::View* getCocoaPDEsControl(platform::ui::View* view, std::string_view key);
+
+  // Finishing choices the print server's devices allow, and its output trays.
+  void checkDevice();
+  void updateOutputTrayList();
+
+  // The buttons of the main view.
+  void clickedShowDetailedSettingsButton(platform::ui::View* sender);
+  void clickedRevertToDefaultSettings(platform::ui::View* sender);
+  void clickedSelectPaperTraySelectionButton(platform::ui::View* sender);
+  void automaticPapaerTraySelectionDidEnd();
+  void _selectPrintOption(platform::ui::View* sender);
+
+  // Pop-up helpers: selecting by represented object (false: nothing
+  // changed), restoring the item of a dictionary's value, and filling a
+  // pop-up with a PPD option's choices.
+  static bool selectItem(platform::ui::PopUpButton* popUp, const platform::Value& representedObject);
+  static OSStatus _restoreValueToControl(platform::ui::PopUpButton* popUp, const std::string& key,
+                                         const platform::Dictionary* ppdDictionary);
+  void _buildPopupByPpd(platform::ui::PopUpButton* popUp, platform::ui::TextField* title,
+                        const std::string& mainKeyword);
+
+  // The main view's outlets, for the host's controls and for tests.
+  const std::shared_ptr<platform::ui::View>& mainView() const { return _View; }
+  std::shared_ptr<RVSLUI> mainControl(std::string_view key) const;
+  const std::shared_ptr<platform::ui::Button>& bypassPaperTraySelectionButton() const {
+    return _bypassPaperTraySelectionButton;
+  }
+  const std::shared_ptr<platform::ui::Button>& automaticPaperTraySelectionButton() const {
+    return _automaticPaperTraySelectionButton;
+  }
 
   // State, read by the other parts of the plug-in and by tests.
   const std::optional<platform::Dictionary>& printOption() const { return _printOption; }
@@ -130,6 +179,28 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   void _selectFavoriteWithPath(const std::string& path);
   void _checkDifferenceFromCurrentFavorite(bool reformat);
 
+  // The main view's parts.
+  void _localizeFixedControls();
+  void _bindMainControl(const std::shared_ptr<RVSLUI>& control, const platform::Dictionary& descriptions,
+                        const std::string& key);
+  void _takeMainControlDefaults();
+  void _mergeMainControlDefaults(platform::Dictionary& printOption) const;
+  platform::ui::View* _dialogContentView() const;
+  std::shared_ptr<platform::print::PrintSettings> _printSettings() const;
+  // What the detailed-settings dialog answers (1: OK).
+  long _runDetailedSettingsDialog();
+
+  // Wired when the tray windows / device updater land.
+  void _createAutomaticPaperTraySelection();
+  void _createBypassPaperTraySelection();
+  void _gatherValuesFromAutomaticPane(platform::Dictionary& printOption);
+  void _gatherValuesFromBypassPane(platform::Dictionary& printOption);
+  void _restoreValuesToAutomaticPane(const platform::Dictionary& printOption);
+  void _restoreValuesToBypassPane(const platform::Dictionary& printOption);
+  void _openPaperTraySelection(bool bypass);
+  void _narrowFinishingByDevices(const std::optional<platform::Value>& deviceList);
+  std::vector<RVSLPopupItem> _outputTrayArray(const platform::Value& stackerList);
+
   std::shared_ptr<platform::print::PrintDialogCallback> _pdePluginCallbackObject;
   std::shared_ptr<platform::Bundle> _plugInBundle;
   std::unique_ptr<HostPpd> _hostPpd;
@@ -149,8 +220,30 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   std::shared_ptr<DetailedSettingsWinController> _detailedSettingsWinController;
 
   // Outlets of the main view.
+  std::shared_ptr<platform::ui::Button> _deleteFavoriteButton;
+  std::shared_ptr<platform::ui::PopUpButton> _Favorite;
+  std::shared_ptr<platform::ui::TextField> _jobName;
+  std::shared_ptr<platform::ui::Button> _jobNameButton;
+  std::shared_ptr<platform::ui::Button> _revertToDefaultSettingsButton;
+  std::shared_ptr<platform::ui::Button> _saveFavoriteButton;
+  std::shared_ptr<platform::ui::Button> _showDetailedSettingsButton;
+  std::shared_ptr<platform::ui::TextField> _titleFavorite;
   std::shared_ptr<platform::ui::View> _View;
   std::shared_ptr<platform::ui::Window> win;
+  std::shared_ptr<RVSLUI> _rvsl_AutoTraySettingToBypass;
+  std::shared_ptr<RVSLUI> _rvsl_PagePrintOnCenter;
+  std::shared_ptr<RVSLUI> _rvsl_StapleMode;
+  std::shared_ptr<RVSLUI> _rvsl_Punch_PunchHoles;
+  std::shared_ptr<RVSLUI> _rvsl_Fold;
+  std::shared_ptr<RVSLUI> _rvsl_OutputTray;
+  std::shared_ptr<RVSLUI> _rvsl_OffsetMode;
+  std::shared_ptr<platform::ui::Button> _automaticPaperTraySelectionButton;
+  std::shared_ptr<platform::ui::Button> _bypassPaperTraySelectionButton;
+  // Whether the description file has the bypass setting (step 6 of the build).
+  bool _hasAutoTraySettingToBypass = false;
+  // The main controls' defaults: the pane manager's defaults were taken
+  // before these controls were registered, so they lack them.
+  platform::Dictionary _mainControlDefaults;
   // The loaded layout keeps its top-level objects alive with the panel.
   std::shared_ptr<void> _layout;
 };

@@ -3,6 +3,8 @@
 #include "entry/KvmoPDEByCocoa.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Format.h"
+#include "platform/ui/PopUpButton.h"
+#include "rvsl/RVSLControlDescription.h"
 #include "rvsl/RVSLMgr.h"
 #include "rvsl/RVSLUI.h"
 
@@ -65,7 +67,37 @@ bool confirm(platform::print::PrintDialogPanel& panel) {
   return !ours || ours->_takeDetailedSettings();
 }
 
-const kzhost::PanelUser kPanelUser{change, confirm};
+// A choice as the control offers it: its value and the title shown for it.
+void addChoice(std::string& text, const std::string& value, const std::string& title, bool enabled) {
+  text += platform::format("    %@: %@%@\n", value, title, enabled ? "" : " (disabled)");
+}
+
+bool describe(platform::print::PrintDialogPanel&, const std::string& key, std::string& text) {
+  auto control = controlOf(key);
+  if (!control) return false;
+  const platform::Bundle* bundle = control->pluginBundle().get();
+  text = platform::format("%@: %@\n", key, control->controlDescription().localizedLabel(bundle));
+  text += "  choices:\n";
+  if (control->popupButton) {
+    // A pop-up offers what its items carry, which the panel may have narrowed.
+    for (const auto& item : control->popupButton->itemArray())
+      if (const std::string* value = item->representedObject().stringIf(); value && !item->isSeparatorItem())
+        addChoice(text, *value, item->title(), item->isEnabled());
+  } else {
+    for (const auto& choice : control->controlDescription().choices())
+      if (choice.choice)
+        addChoice(text, *choice.choice,
+                  ComTavRinKZ2M4_Plugin::RVSLControlDescription::localizedUIString(bundle,
+                                                                                   choice.text.value_or("")),
+                  true);
+  }
+  text += platform::format("  value: %@\n", control->getStringValue().value_or(""));
+  text += platform::format("  enabled: %@\n", control->isEnabled() ? "yes" : "no");
+  text += platform::format("  hidden: %@\n", control->isHidden() ? "yes" : "no");
+  return true;
+}
+
+const kzhost::PanelUser kPanelUser{change, confirm, describe};
 
 }  // namespace
 

@@ -28,6 +28,10 @@ struct PanelUser {
   // What confirming the panes does: their values become the panel's
   // settings, once they pass the panel's check of missing values.
   bool (*confirm)(platform::print::PrintDialogPanel& panel);
+  // What the option control of `key` shows: its title, its choices with
+  // their titles, its value, whether it is enabled and whether it is hidden,
+  // one item a line. False when no option control edits the key.
+  bool (*describe)(platform::print::PrintDialogPanel& panel, const std::string& key, std::string& text);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

@@ -41,7 +41,8 @@ PrintDialogHost::PrintDialogHost(HostOptions options) : options_(std::move(optio
 }
 
 PrintDialogHost::~PrintDialogHost() {
-  // Panels go before the PPD they borrow.
+  // Panels go before the PPD they borrow, and the window showing a panel's view before the panel.
+  dialog_.reset();
   panel_.reset();
   plugIn_.reset();
   callback_.reset();
@@ -98,6 +99,12 @@ HostResult PrintDialogHost::loadPanel() {
   plugIn_ = std::dynamic_pointer_cast<ps::PrintDialogPlugIn>(object);
   if (!plugIn_) return {2, "kzprint-host: the principal class is not a print dialog extension"};
   plugIn_->initWithBundle(bundle);
+  // The plug-in may ask the dialog to hide its own copies, collation and two-sided controls.
+  auto flag = [&](const char* key) {
+    const platform::Value* value = bundle->objectForInfoDictionaryKey(key);
+    return value && value->isBool() && value->asBool();
+  };
+  hidden_ = {flag("isHiddenNumCopies"), flag("isHiddenCollate"), flag("isHiddenDuplex")};
 
   auto printer = std::make_shared<ps::Printer>("KZPress", options_.deviceURI);
   auto session = std::make_shared<ps::PrintSession>(printer);
@@ -159,17 +166,46 @@ void report(const std::string& line) { std::fprintf(stderr, "kzprint-host: %s\n"
 
 }  // namespace
 
-HostResult PrintDialogHost::applyChoices() {
-  if (options_.choices.empty()) return {};
-  // Changing an option control is the plug-in's business; its module comes
-  // in only when there is something to change.
+HostResult PrintDialogHost::loadPanelUser(const PanelUser*& user) {
+  // Changing or reading an option control is the plug-in's business; its
+  // module comes in only when there is something to do with one.
   const std::string path = executableFolder() + "/" + kPanelUserModule;
   std::string error;
-  panelUserModule_ = platform::DynamicLibrary::open(path, &error);
+  if (!panelUserModule_) panelUserModule_ = platform::DynamicLibrary::open(path, &error);
   auto entry = panelUserModule_ ? reinterpret_cast<PanelUserEntry>(panelUserModule_->symbol(kPanelUserEntry))
                                 : nullptr;
-  const PanelUser* user = entry ? entry() : nullptr;
+  user = entry ? entry() : nullptr;
   if (!user) return {1, "kzprint-host: cannot load the panel's controls from " + path + ": " + error};
+  return {};
+}
+
+HostResult PrintDialogHost::applyDialogControls() {
+  if (options_.copies && !dialog_->typeCopies(*options_.copies))
+    return {2, "kzprint-host: the print dialog does not show a copies field that takes " + *options_.copies};
+  if (options_.collate && !dialog_->setCollate(*options_.collate))
+    return {2, "kzprint-host: the print dialog does not show its collation check box"};
+  if (options_.duplex && !dialog_->chooseDuplex(*options_.duplex))
+    return {2, "kzprint-host: the print dialog does not show its two-sided controls"};
+  return {};
+}
+
+HostResult PrintDialogHost::describeOptions() {
+  if (options_.describe.empty()) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  for (const std::string& key : options_.describe) {
+    std::string text;
+    if (!user->describe(*panel_, key, text))
+      return {2, "kzprint-host: the panel has no option control for " + key};
+    descriptions_.push_back(text);
+  }
+  return {};
+}
+
+HostResult PrintDialogHost::applyChoices() {
+  if (options_.choices.empty()) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
 
   AlertAnswers answers(options_.answerYes);
   bool refused = false, paneChanged = false;
@@ -225,12 +261,15 @@ HostResult PrintDialogHost::run() {
     return false;
   });
 
-  panel_->panelView();
+  dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
+  dialog_->showPanelView(panel_->panelView());
   panel_->willShow();
   if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
-  if (auto r = applyChoices(); r.exitCode) {
-    platform::setLogHook(previous);
-    return r;
+  for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices}) {
+    if (auto r = (this->*step)(); r.exitCode) {
+      platform::setLogHook(previous);
+      return r;
+    }
   }
   bool saved = panel_->saveValuesAndReturnError(nullptr);
   platform::setLogHook(previous);
@@ -241,7 +280,7 @@ HostResult PrintDialogHost::run() {
   if (options_.outputPath &&
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
     return {1, "kzprint-host: cannot write " + *options_.outputPath};
-  return {};
+  return describeOptions();
 }
 
 }  // namespace kzhost

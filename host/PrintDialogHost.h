@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/PanelUser.h"
+#include "host/PrintDialogWindow.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/print/PpdHandle.h"
 #include "platform/print/PrintDialogCallback.h"
@@ -25,6 +26,11 @@ struct HostOptions {
   std::string deviceURI = "lpd://localhost/KZPress";
   std::vector<std::pair<std::string, std::string>> choices;  // --set KEY=VALUE before saving
   bool answerYes = false;  // --answer: how the panel's Yes/No questions are answered
+  // The dialog's own controls, set as a user would before saving.
+  std::optional<std::string> copies;  // --copies N
+  std::optional<bool> collate;        // --collate yes|no
+  std::optional<std::string> duplex;  // --duplex NAME
+  std::vector<std::string> describe;  // --describe KEY (repeatable)
   bool summary = false;
   bool ticketMode = false;
 };
@@ -45,12 +51,18 @@ class PrintDialogHost {
   // The settings as saved (valid after a successful run).
   const std::shared_ptr<platform::print::PrintSettings>& settings() const { return settings_; }
   const std::shared_ptr<platform::print::PrintDialogPanel>& panel() const { return panel_; }
+  // What --describe asked for, one text per key (valid after a successful run).
+  const std::vector<std::string>& descriptions() const { return descriptions_; }
 
  private:
   HostResult openPpd();
   HostResult loadPanel();
   HostResult restoreSettings();
   HostResult applyChoices();
+  HostResult applyDialogControls();
+  HostResult describeOptions();
+  // The plug-in's side of what the user does in the panel, loaded on first need.
+  HostResult loadPanelUser(const PanelUser*& user);
 
   HostOptions options_;
   platform::print::PpdHandle ppd_;
@@ -58,7 +70,10 @@ class PrintDialogHost {
   std::shared_ptr<platform::print::PrintDialogCallback> callback_;
   std::shared_ptr<platform::print::PrintDialogPlugIn> plugIn_;
   std::shared_ptr<platform::print::PrintDialogPanel> panel_;
+  PrintDialogWindow::Hidden hidden_;
+  std::unique_ptr<PrintDialogWindow> dialog_;
   std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
+  std::vector<std::string> descriptions_;
 };
 
 // The folder of the running executable.

@@ -29,6 +29,14 @@ const char* kUsage =
     "  --answer yes|no     how to answer the panel's questions about conflicting options:\n"
     "                      yes applies the repair it proposes, no (the default) keeps the\n"
     "                      other options and refuses the setting (exit status 3)\n"
+    "  --copies N          type N into the dialog's copies field\n"
+    "  --collate yes|no    check or uncheck the dialog's collation box\n"
+    "  --duplex NAME       the dialog's two-sided printing: None, DuplexNoTumble (long-edge\n"
+    "                      binding), DuplexTumble (short-edge binding) or SimplexTumble\n"
+    "                      (the dialog's controls are set as a user would, before --set)\n"
+    "  --describe KEY      also print what the panel's option control of KEY shows: its title,\n"
+    "                      its choices with their titles, its value, whether it is enabled and\n"
+    "                      whether it is hidden (repeatable)\n"
     "  --summary           also print the panel's summary\n"
     "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
     "  --help              show this text\n"
@@ -110,6 +118,35 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.answerYes = value == "yes";
+    } else if (arg == "--copies") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      char* end = nullptr;
+      const long copies = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || !end || *end || copies < 1 || copies > 9999) {
+        std::fprintf(stderr, "kzprint-host: --copies takes a number from 1 to 9999, not %s\n", value.c_str());
+        return 2;
+      }
+      options.copies = value;
+    } else if (arg == "--collate") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      if (value != "yes" && value != "no") {
+        std::fprintf(stderr, "kzprint-host: --collate takes yes or no, not %s\n", value.c_str());
+        return 2;
+      }
+      options.collate = value == "yes";
+    } else if (arg == "--duplex") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      if (!kzhost::PrintDialogWindow::duplexMode(value)) {
+        std::fprintf(
+            stderr,
+            "kzprint-host: --duplex takes None, DuplexNoTumble, DuplexTumble or SimplexTumble, not %s\n",
+            value.c_str());
+        return 2;
+      }
+      options.duplex = value;
+    } else if (arg == "--describe") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.describe.push_back(value);
     } else if (arg == "--summary") {
       options.summary = true;
     } else if (arg == "--ticket-mode") {
@@ -165,8 +202,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", result.message.c_str());
     return result.exitCode;
   }
+  // Booleans print as the texts they travel as ("True", "False").
   for (const auto& [key, value] : host.settings()->entries())
-    std::printf("%s\n", platform::format("%@ = %@", key, value).c_str());
+    std::printf("%s = %s\n", key.c_str(), value.toText().c_str());
   if (options.summary) {
     if (auto summary = host.panel()->summaryInfo()) {
       std::printf("\nSummary:\n");
@@ -174,5 +212,6 @@ int main(int argc, char** argv) {
         std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
     }
   }
+  for (const std::string& description : host.descriptions()) std::printf("\n%s", description.c_str());
   return 0;
 }

@@ -86,6 +86,7 @@ class PanelFixture : public ::testing::Test {
     platform::Dictionary info{{"CFBundleName", platform::Value("KZPrintPanel")},
                               {"CFBundleIdentifier", platform::Value("com.tavrin.kz2.psdriver.m4_plugin")}};
     if (withSupportedKeys) info["PMPPDKeysSupported"] = platform::Value(supported);
+    for (const auto& [key, value] : extraInfo) info[key] = value;
     writePlist(bundlePath + "/Contents/Info.plist", platform::Value(info));
     writePlist(bundlePath + "/Contents/Resources/miscellaneous.plist",
                platform::Value(platform::Dictionary{
@@ -145,6 +146,8 @@ class PanelFixture : public ::testing::Test {
   }
 
   bool withSupportedKeys = true;
+  // More keys for the plug-in's Info.plist, set before SetUp.
+  platform::Dictionary extraInfo;
   TempFolder tmp;
   std::string bundlePath;
   std::string deviceURI = "lpd://printserver.example/KZPress";

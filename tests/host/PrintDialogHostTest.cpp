@@ -196,6 +196,9 @@ TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
       {{"--set", "TNMediaType=Cardboard"},
        2,
        "kzprint-host: the panel offers no value Cardboard for TNMediaType\n"},
+      {{"--set", "StapleMode=NoSuchStaple"},
+       2,
+       "kzprint-host: the panel offers no value NoSuchStaple for StapleMode\n"},
       {{"--set", "NoSuchOption=1"}, 2, "kzprint-host: the PPD has no choice 1 for NoSuchOption\n"},
       {{"--answer", "maybe"}, 2, "kzprint-host: --answer takes yes or no, not maybe\n"},
       // Switched on without the value it needs: the panel's check says what is missing.
@@ -206,6 +209,75 @@ TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1];
     EXPECT_TRUE(run.errors.starts_with(c.message)) << run.errors;
   }
+}
+
+TEST(PrintDialogHost, TheDialogsCopiesCollationAndTwoSidedSettingsRoundTrip) {
+  TempFolder tmp;
+  const std::string output = tmp / "saved.plist";
+  ProgramRun run =
+      runHost({"--copies", "3", "--collate", "no", "--duplex", "DuplexTumble", "--output", output});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto saved = platform::PropertyList::readFile(output);
+  ASSERT_TRUE(saved && saved->isDictionary());
+  const Dictionary& entries = saved->asDictionary();
+  // The dialog's own settings, and the panel's options that follow them.
+  EXPECT_EQ(entries.at("com.apple.print.PrintSettings.PMCopies").intValue(), 3);
+  EXPECT_EQ(entries.at("com.apple.print.PrintSettings.PMCopyCollate"), Value(false));
+  EXPECT_EQ(entries.at("com.apple.print.PrintSettings.PMDuplexing").intValue(), 3);
+  EXPECT_EQ(entries.at(kCustom + "NumCopies"), Value("3"));
+  EXPECT_EQ(entries.at("Collate"), Value("False"));
+  EXPECT_EQ(entries.at("Duplex"), Value("DuplexTumble"));
+
+  ProgramRun again = runHost({"--settings", output});
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  EXPECT_EQ(savedEntries(again.output), savedEntries(run.output));
+}
+
+TEST(PrintDialogHost, ThePlugInHidesTheDialogsControlsItAsksToHide) {
+  TempFolder tmp;
+  const std::filesystem::path built =
+      std::filesystem::path(KZ_PRINT_HOST).parent_path().parent_path() / "KZPrintPanel.plugin";
+  // The built bundle with an Info.plist of its own.
+  const std::string plugin = tmp / "KZPrintPanel.plugin";
+  std::filesystem::create_directories(plugin + "/Contents");
+  for (const auto& entry : std::filesystem::directory_iterator(built / "Contents"))
+    if (entry.path().filename() != "Info.plist")
+      std::filesystem::create_directory_symlink(entry.path(),
+                                                plugin + "/Contents/" + entry.path().filename().string());
+  std::filesystem::copy_file(built / "Contents/Info.plist", plugin + "/Contents/Info.plist");
+  auto info = platform::PropertyList::readFile(plugin + "/Contents/Info.plist");
+  ASSERT_TRUE(info && info->isDictionary());
+  Dictionary flags = info->asDictionary();
+  flags["isHiddenNumCopies"] = Value(true);
+  flags["isHiddenDuplex"] = Value(true);
+  writePlist(plugin + "/Contents/Info.plist", Value(flags));
+
+  for (const auto& [option, value] :
+       {std::pair<std::string, std::string>{"--copies", "2"}, {"--duplex", "None"}}) {
+    ProgramRun hidden = runHost({"--plugin", plugin, option, value});
+    EXPECT_EQ(hidden.exitCode, 2) << option;
+    EXPECT_NE(hidden.errors.find("kzprint-host: the print dialog does not show"), std::string::npos)
+        << hidden.errors;
+  }
+  ProgramRun run = runHost({"--plugin", plugin, "--collate", "no"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto saved = savedEntries(run.output);
+  EXPECT_EQ(saved["Collate"], "False");
+  EXPECT_FALSE(saved.count(kCustom + "NumCopies"));  // the panel does not read a hidden field
+}
+
+TEST(PrintDialogHost, DescribesAnOptionControl) {
+  ProgramRun run = runHost({"--set", "StapleMode=TopEdge", "--describe", "StapleMode", "--describe", "Fold"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  const std::string staple = run.output.substr(run.output.find("\nStapleMode: "));
+  EXPECT_TRUE(
+      staple.starts_with("\nStapleMode: Staple\n  choices:\n    None: Off\n"
+                         "    TopLeftCorner: 1 Staple, Top Left\n"))
+      << run.output;
+  EXPECT_NE(staple.find("    RightEdge4: 4 Staples, Right\n  value: TopEdge\n  enabled: yes\n  hidden: no\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\nFold: Fold\n  choices:\n    None: Off\n"), std::string::npos) << run.output;
 }
 
 TEST(PrintDialogHost, RestoresFromAPrintSettingsFile) {
@@ -240,7 +312,11 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
       {{"--plugin", tmp.path(), "--ppd", KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd"},
        2,
        "has no principal class"},
-      {{"--set", "StapleMode=NoSuchStaple"}, 2, "the PPD has no choice NoSuchStaple for StapleMode"},
+      {{"--set", "Punch=NoSuchPunch"}, 2, "the PPD has no choice NoSuchPunch for Punch"},
+      {{"--copies", "0"}, 2, "--copies takes a number from 1 to 9999, not 0"},
+      {{"--collate", "maybe"}, 2, "--collate takes yes or no, not maybe"},
+      {{"--duplex", "Sideways"}, 2, "--duplex takes None, DuplexNoTumble, DuplexTumble or SimplexTumble"},
+      {{"--describe", "NoSuchOption"}, 2, "the panel has no option control for NoSuchOption"},
       {{"--set", "=x"}, 2, "--set takes KEY=VALUE"},
       {{"--frobnicate"}, 2, "unknown option --frobnicate"},
       {{"--output"}, 2, "--output needs a value"},
@@ -278,7 +354,7 @@ TEST(PrintDialogHost, RefusesASettingsFileThatWouldUnfoldWithoutExhaustingMemory
 TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option :
-       {"--ppd", "--plugin", "--settings", "--output", "--set", "--summary", "--server-lists"})
+  for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--copies", "--collate",
+                             "--duplex", "--describe", "--summary", "--server-lists"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }

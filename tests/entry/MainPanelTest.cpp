@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <map>
+
+#include "PanelFixture.h"
+#include "entry/KvmoPDEByCocoa.h"
+#include "options/PpdFileExt.h"
+#include "panes/PanePlugInMgr.h"
+#include "platform/Log.h"
+#include "platform/print/PrintSettings.h"
+#include "platform/ui/Box.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpButton.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "rvsl/RVSLUI.h"
+
+using ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa;
+using platform::Dictionary;
+using platform::Value;
+namespace ps = platform::print;
+namespace ui = platform::ui;
+
+namespace {
+
+// The print dialog around the panel: one window holds the panel's view and
+// the dialog's own copies field and collation and two-sided check boxes,
+// whose actions write the print settings as the dialog's do.
+struct Dialog {
+  Dialog(const std::shared_ptr<ps::PrintSettings>& settings, const std::shared_ptr<ui::View>& panelView) {
+    copies->setAction("takeCopies:", [this](ui::View*) { ++copiesActions; });
+    collate->setAction("collatedSelected:", [this, settings](ui::View*) {
+      ++collateActions;
+      ps::PMSetCollate(settings.get(), collate->state() == ui::kOnState);
+    });
+    // The dialog's own binding when the box is turned on: long edge.
+    twoSided->setAction("twoSidedSelected:", [this, settings](ui::View*) {
+      ++twoSidedActions;
+      ps::PMSetDuplex(settings.get(),
+                      twoSided->state() == ui::kOnState ? ps::kPMDuplexNoTumble : ps::kPMDuplexNone);
+    });
+    copies->setStringValue("1");
+    for (const std::shared_ptr<ui::View>& view :
+         {panelView, std::static_pointer_cast<ui::View>(copies), std::static_pointer_cast<ui::View>(collate),
+          std::static_pointer_cast<ui::View>(twoSided)})
+      window->contentView()->addSubview(view);
+  }
+
+  std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(ui::Rect(0, 0, 520, 480));
+  std::shared_ptr<ui::TextField> copies = std::make_shared<ui::TextField>(ui::Rect(95, 4, 70, 22));
+  std::shared_ptr<ui::Button> collate = ui::Button::checkBox("Collated", ui::Rect(175, 4, 90, 22));
+  std::shared_ptr<ui::Button> twoSided = ui::Button::checkBox("Two-Sided", ui::Rect(275, 4, 90, 22));
+  int copiesActions = 0, collateActions = 0, twoSidedActions = 0;
+};
+
+class MainPanel : public entry_tests::PanelFixture {
+ protected:
+  void SetUp() override {
+    extraInfo["TNPOD"] = Value("MainPanel");
+    PanelFixture::SetUp();
+    // The favorites pop-up lists the user's favorite folders, which it makes.
+    if (const char* data = getenv("XDG_DATA_HOME")) savedDataHome = data;
+    setenv("XDG_DATA_HOME", (tmp / "data").c_str(), 1);
+    const std::string resources = bundlePath + "/Contents/Resources/";
+    writeFile(resources + "PDE_UI_ByCocoa.layout",
+              entry_tests::readText(KZ_SOURCE_DIR "/product/plugin/Resources/PDE_UI_ByCocoa.layout"));
+    auto descriptions =
+        platform::PropertyList::readFile(KZ_SOURCE_DIR "/product/plugin/Resources/MainPanel.plist");
+    ASSERT_TRUE(descriptions && descriptions->isDictionary());
+    mainDescriptions = descriptions->asDictionary();
+    givePanes(Dictionary{{"Comment", Value("note")}});
+  }
+  void TearDown() override {
+    if (savedDataHome)
+      setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+
+  // The panel, shown in the print dialog's window.
+  std::shared_ptr<KvmoPDEByCocoa> showPanel() {
+    writePlist(bundlePath + "/Contents/Resources/MainPanel.plist", Value(mainDescriptions));
+    auto panel = makePanel();
+    dialog = std::make_unique<Dialog>(settings, panel->panelView());
+    panel->willShow();
+    return panel;
+  }
+
+  std::optional<std::string> value(const KvmoPDEByCocoa& panel, const std::string& key) {
+    return panel.panePlugInMgr()->getStringValueFromKey(key);
+  }
+  std::int32_t storedDuplex() const {
+    std::int32_t mode = 0;
+    EXPECT_EQ(ps::PMGetDuplex(settings.get(), &mode), ps::noErr);
+    return mode;
+  }
+
+  Dictionary mainDescriptions;
+  std::unique_ptr<Dialog> dialog;
+  std::optional<std::string> savedDataHome;
+};
+
+TEST_F(MainPanel, GatheringTakesEachValueInItsOwnForm) {
+  auto panel = showPanel();
+  dialog->copies->setStringValue("3");
+  Dictionary gathered{{"AutoTraySettingToBypass", Value("True")}};
+  EXPECT_EQ(panel->_gatherValuesFromPane(gathered), ps::noErr);
+  EXPECT_EQ(gathered, (Dictionary{{"AutoTraySettingToBypass", Value(false)},
+                                  {"Collate", Value("True")},
+                                  {"Duplex", Value("None")},
+                                  {"Fold", Value("None")},
+                                  {"NumCopies", Value("3")},
+                                  {"OffsetMode", Value("None")},
+                                  {"OutputTray", Value("Auto")},
+                                  {"PagePrintOnCenter", Value(false)},
+                                  {"Punch_PunchHoles", Value("None")},
+                                  {"StapleMode", Value("None")}}));
+  // The main panel's options are part of every PrintOption from the start.
+  for (const char* key : {"StapleMode", "PagePrintOnCenter", "AutoTraySettingToBypass"}) {
+    EXPECT_TRUE(panel->defaultPrintOption()->count(key)) << key;
+    EXPECT_TRUE(panel->printOption()->count(key)) << key;
+  }
+  EXPECT_EQ(panel->defaultPrintOption()->at("Comment"), Value("note"));
+}
+
+TEST_F(MainPanel, TheBypassSettingComesOnlyWithItsDescription) {
+  for (bool described : {true, false}) {
+    if (!described) mainDescriptions.erase("AutoTraySettingToBypass");
+    auto panel = showPanel();
+    EXPECT_EQ(panel->bypassPaperTraySelectionButton()->isHidden(), !described);
+    EXPECT_EQ(panel->bypassPaperTraySelectionButton()->title(), "Bypass Tray...");
+    Dictionary gathered = *panel->printOption();
+    panel->_gatherValuesFromPane(gathered);
+    EXPECT_EQ(gathered.count("AutoTraySettingToBypass"), described ? 1u : 0u);
+    if (!described) continue;
+    // Automatic selection of the bypass tray leaves nothing to choose by hand.
+    panel->_restoreValuesToPane(Dictionary{{"AutoTraySettingToBypass", Value("True")}});
+    EXPECT_EQ(value(*panel, "AutoTraySettingToBypass"), "True");
+    EXPECT_FALSE(panel->bypassPaperTraySelectionButton()->isEnabled());
+    panel->_gatherValuesFromPane(gathered);
+    EXPECT_EQ(gathered.at("AutoTraySettingToBypass"), Value(true));
+  }
+}
+
+TEST_F(MainPanel, ARestoreWithoutCentrePrintingTurnsItOff) {
+  auto panel = showPanel();
+  panel->_restoreValuesToPane(
+      Dictionary{{"PagePrintOnCenter", Value(true)}, {"StapleMode", Value("TopEdge")}});
+  EXPECT_EQ(value(*panel, "PagePrintOnCenter"), "True");
+  panel->_restoreValuesToPane(Dictionary{{"StapleMode", Value("LeftEdge")}});
+  EXPECT_EQ(value(*panel, "PagePrintOnCenter"), "False");
+  EXPECT_EQ(value(*panel, "StapleMode"), "LeftEdge");
+  // On screen the copies go to the dialog's field, whose action runs; the
+  // dialog's collation and two-sided settings stay as they are.
+  ps::PMSetDuplex(settings.get(), ps::kPMDuplexTumble);
+  panel->_restoreValuesToPane(Dictionary{{"NumCopies", Value("4")}, {"Duplex", Value("None")}});
+  EXPECT_EQ(dialog->copies->stringValue(), "4");
+  EXPECT_EQ(dialog->copiesActions, 1);
+  EXPECT_EQ(storedDuplex(), ps::kPMDuplexTumble);
+  EXPECT_EQ(dialog->collateActions + dialog->twoSidedActions, 0);
+}
+
+TEST_F(MainPanel, EveryDuplexNameSetsTheCheckBoxAndTheStoredMode) {
+  auto panel = showPanel();
+  struct Case {
+    std::optional<std::string> name;
+    int boxState;
+    std::int32_t mode;
+    std::string readBack;
+    std::optional<std::string> constraintName;  // what the save-time check reads
+  } cases[] = {
+      {"SimplexTumble", ui::kOnState, ps::kPMSimplexTumble, "SimplexTumble", std::nullopt},
+      {"DuplexTumble", ui::kOnState, ps::kPMDuplexTumble, "DuplexTumble", "DuplexTumble"},
+      {"None", ui::kOffState, ps::kPMDuplexNone, "None", "None"},
+      {"DuplexNoTumble", ui::kOnState, ps::kPMDuplexNoTumble, "DuplexNoTumble", "DuplexNoTumble"},
+      {"Sideways", ui::kOffState, ps::kPMDuplexNone, "None", "None"},
+      {std::nullopt, ui::kOffState, ps::kPMDuplexNone, "None", "None"},
+  };
+  int actions = 0;
+  for (const Case& c : cases) {
+    const std::string name = c.name.value_or("(none)");
+    panel->setDuplex(c.name);
+    EXPECT_EQ(dialog->twoSided->state(), c.boxState) << name;
+    EXPECT_EQ(dialog->twoSidedActions, ++actions) << name;
+    EXPECT_EQ(storedDuplex(), c.mode) << name;
+    EXPECT_EQ(panel->getDuplex(), c.readBack) << name;
+    EXPECT_EQ(panel->printSettingsStore().duplexName(nullptr), c.constraintName) << name;
+  }
+}
+
+class MainPanelHidingDialogSettings : public MainPanel {
+ protected:
+  MainPanelHidingDialogSettings() {
+    extraInfo["isHiddenDuplex"] = Value(true);
+    extraInfo["isHiddenCollate"] = Value(true);
+  }
+};
+
+TEST_F(MainPanelHidingDialogSettings, HiddenSettingsAreNeitherReadNorWritten) {
+  auto panel = showPanel();
+  Dictionary gathered;
+  panel->_gatherValuesFromPane(gathered);
+  EXPECT_FALSE(gathered.count("Duplex"));
+  EXPECT_FALSE(gathered.count("Collate"));
+  EXPECT_EQ(gathered.at("NumCopies"), Value("1"));
+  panel->setDuplex("DuplexTumble");
+  panel->setCollate(false);
+  EXPECT_EQ(settings->find(ps::kPMDuplexingKey), nullptr);
+  EXPECT_EQ(settings->find(ps::kPMCopyCollateKey), nullptr);
+  EXPECT_EQ(dialog->twoSided->state(), ui::kOffState);
+  EXPECT_EQ(dialog->twoSidedActions + dialog->collateActions, 0);
+}
+
+TEST_F(MainPanel, CollationGoesToTheSettingsAndTheCheckBox) {
+  auto panel = showPanel();
+  dialog->collate->setState(ui::kOnState);
+  panel->setCollate(false);
+  EXPECT_EQ(dialog->collate->state(), ui::kOffState);
+  EXPECT_EQ(dialog->collateActions, 1);
+  EXPECT_EQ(panel->getCollate(), "False");
+  panel->setCollate(true);
+  EXPECT_EQ(panel->getCollate(), "True");
+}
+
+TEST_F(MainPanel, TheDialogsControlsAreFoundByExactClassFrameAndAction) {
+  auto field = [](ui::Rect frame) { return std::make_shared<ui::TextField>(frame); };
+  auto button = [](const std::string& action) {
+    auto b = ui::Button::checkBox("x");
+    b->setAction(action, [](ui::View*) {});
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<ui::View> control;
+    const char* key;
+    bool found;
+  } cases[] = {
+      {"copies at the first frame", field({95, 4, 70, 22}), "NumCopies", true},
+      {"copies at the second frame", field({95, 4, 50, 22}), "NumCopies", true},
+      {"copies at the third frame", field({101, 4, 60, 22}), "NumCopies", true},
+      {"copies at the fourth frame", field({92, 4, 60, 22}), "NumCopies", true},
+      {"a field elsewhere", field({95, 5, 70, 22}), "NumCopies", false},
+      {"collation", button("collatedSelected:"), "Collate", true},
+      {"two-sided", button("twoSidedSelected:"), "Duplex", true},
+      {"a box with another action", button("collatedSelected:"), "Duplex", false},
+  };
+  for (const Case& c : cases) {
+    // In a box, followed by a sibling view and a box that hold nothing: the
+    // siblings searched after it do not lose the match.
+    ui::View root;
+    auto box = std::make_shared<ui::Box>();
+    box->contentView()->addSubview(c.control);
+    root.addSubview(box);
+    root.addSubview(std::make_shared<ui::View>());
+    root.addSubview(std::make_shared<ui::Box>());
+    EXPECT_EQ(KvmoPDEByCocoa::getCocoaPDEsControl(&root, c.key), c.found ? c.control.get() : nullptr)
+        << c.what;
+  }
+  EXPECT_EQ(KvmoPDEByCocoa::getCocoaPDEsControl(nullptr, "NumCopies"), nullptr);
+}
+
+TEST_F(MainPanel, MissingDialogControlsAreLogged) {
+  writePlist(bundlePath + "/Contents/Resources/MainPanel.plist", Value(mainDescriptions));
+  auto panel = makePanel();
+  panel->panelView();  // in the layout's own window, which has none of the dialog's controls
+  panel->willShow();
+  platform::LogCapture log;
+  EXPECT_EQ(panel->getCopies(), std::nullopt);
+  panel->setDuplex("DuplexTumble");
+  EXPECT_EQ(settings->find(ps::kPMDuplexingKey), nullptr);
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"### Error NumCopies is NULL!", "### Error Duplex is NULL!"}));
+
+  log.clear();
+  panel->mainView()->removeFromSuperview();
+  EXPECT_EQ(panel->getCopies(), std::nullopt);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"### Error View is NULL!"});
+
+  log.clear();
+  ps::PMPrintSettingsSetValue(settings.get(), ps::kPMCopyCollateKey, Value("sometimes"));
+  Dictionary gathered;
+  panel->_gatherValuesFromPane(gathered);
+  EXPECT_FALSE(gathered.count("Collate"));
+  EXPECT_TRUE(log.contains("### ### Error Collate not found."));
+}
+
+TEST_F(MainPanel, CancellingTheDetailedSettingsChangesNothing) {
+  auto panel = showPanel();
+  panel->panePlugInMgr()->setStringValue("TopEdge", "StapleMode");
+  dialog->copies->setStringValue("2");
+  ASSERT_TRUE(panel->saveValuesAndReturnError(nullptr));
+  // Going through the print settings may turn a "False" into false: the
+  // same option value.
+  auto texts = [](const Dictionary& options) {
+    std::map<std::string, std::string> byKey;
+    for (const auto& [key, value] : options) byKey[key] = value.toText();
+    return byKey;
+  };
+  const auto before = texts(*panel->printOption());
+  EXPECT_EQ(before.at("StapleMode"), "TopEdge");
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const std::size_t observing = center.observationCount();
+  panel->clickedShowDetailedSettingsButton(nullptr);
+  EXPECT_EQ(texts(*panel->printOption()), before);
+  EXPECT_EQ(value(*panel, "StapleMode"), "TopEdge");
+  EXPECT_EQ(dialog->copies->stringValue(), "2");
+  EXPECT_EQ(center.observationCount(), observing);  // listening again
+}
+
+TEST_F(MainPanel, RevertResetsTheMainPanelAndTheDialogButNotThePanes) {
+  auto panel = showPanel();
+  auto& manager = *panel->panePlugInMgr();
+  manager.setStringValue("TopEdge", "StapleMode");
+  manager.setStringValue("True", "PagePrintOnCenter");
+  manager.setStringValue("Stackertray", "OutputTray");
+  manager.setStringValue("changed", "Comment");
+  panel->setDuplex("DuplexTumble");
+  panel->setCollate(false);
+
+  panel->clickedRevertToDefaultSettings(nullptr);
+  EXPECT_EQ(value(*panel, "StapleMode"), "None");
+  EXPECT_EQ(value(*panel, "PagePrintOnCenter"), "False");
+  EXPECT_EQ(value(*panel, "OutputTray"), "Auto");
+  EXPECT_EQ(storedDuplex(), ps::kPMDuplexNone);
+  EXPECT_EQ(panel->getCollate(), "True");
+  EXPECT_EQ(value(*panel, "Comment"), "changed");
+  const Dictionary& now = *panel->printOption();
+  EXPECT_EQ(now.at("StapleMode"), Value("None"));
+  EXPECT_EQ(now.at("PagePrintOnCenter"), Value(false));
+  EXPECT_EQ(now.at("Duplex"), Value("None"));
+  EXPECT_EQ(now.at("Collate"), Value("True"));
+}
+
+TEST_F(MainPanel, PopUpsFilledFromThePpdAndRestoredByValue) {
+  auto panel = makePanel();
+  ui::PopUpButton popUp;
+  auto title = ui::TextField::label("");
+  panel->_buildPopupByPpd(&popUp, title.get(), "Duplex");
+  EXPECT_EQ(popUp.itemTitles(), (std::vector<std::string>{"Off", "Long-Edge Binding", "Short-Edge Binding",
+                                                          "One-Sided, Rotated"}));
+  EXPECT_EQ(popUp.itemAtIndex(2)->representedObject(), Value("DuplexTumble"));
+  EXPECT_EQ(title->stringValue(), "Two-Sided:");
+
+  struct Case {
+    const char* what;
+    std::optional<Dictionary> dictionary;
+    ps::OSStatus status;
+    int selected;
+  } cases[] = {
+      {"a choice", Dictionary{{"Duplex", Value("SimplexTumble")}}, ps::noErr, 3},
+      {"no such item", Dictionary{{"Duplex", Value("Sideways")}}, ps::kPMPopUpValueNotFound, 3},
+      {"no value", Dictionary{}, ps::noErr, 3},
+      {"no dictionary", std::nullopt, ps::noErr, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        KvmoPDEByCocoa::_restoreValueToControl(&popUp, "Duplex", c.dictionary ? &*c.dictionary : nullptr),
+        c.status)
+        << c.what;
+    EXPECT_EQ(popUp.indexOfSelectedItem(), c.selected) << c.what;
+  }
+
+  platform::LogCapture log;
+  panel->_buildPopupByPpd(&popUp, title.get(), "NoSuchOption");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"### ## mainAlias for NoSuchOption is nil"});
+  EXPECT_EQ(title->stringValue(), "Two-Sided:");
+  EXPECT_EQ(popUp.numberOfItems(), 0);
+}
+
+TEST_F(MainPanel, TheJobNameLabelShowsASpecificNameOnly) {
+  auto panel = showPanel();
+  struct Case {
+    std::string mode, name, shown;
+  } cases[] = {{"Auto", "Report", "Auto"}, {"Manual", "Report", "Report"}, {"Manual", "", "Auto"}};
+  auto* label = panel->mainView()->findView<ui::TextField>(
+      [](const ui::TextField& f) { return f.stringValue() == "Auto"; });
+  ASSERT_NE(label, nullptr);
+  for (const Case& c : cases) {
+    panel->jobEntries()._specificJobNameValue = c.mode;
+    panel->jobEntries()._jobNameValue = c.name;
+    panel->_updateJobNameUI();
+    EXPECT_EQ(label->stringValue(), c.shown) << c.mode << " " << c.name;
+  }
+}
+
+}  // namespace
