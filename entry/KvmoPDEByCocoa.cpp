@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "entry/DetailedSettingsWinController.h"
+#include "entry/PdeAutomaticPaperTraySelection.h"
 #include "entry/PrintServerHostName.h"
 #include "favorites/AppPreference.h"
+#include "options/IOTOptionUpdater.h"
 #include "options/PpdDataAttributeReader.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
@@ -104,6 +106,8 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
   addAction("clickedSelectPaperTraySelectionButton:",
             [this](platform::ui::View* sender) { clickedSelectPaperTraySelectionButton(sender); });
   addAction("_selectPrintOption:", [this](platform::ui::View* sender) { _selectPrintOption(sender); });
+  // Closing a tray-selection window calls back here.
+  addAction(kTrayWindowDidEndSelector, [this](platform::ui::View*) { automaticPapaerTraySelectionDidEnd(); });
   _isMyPluginPDE = false;
   _isIntializedUi = false;
   _useConstraintHandling =
@@ -177,6 +181,11 @@ std::shared_ptr<platform::ui::View> KvmoPDEByCocoa::panelView() {
 void KvmoPDEByCocoa::willShow() {
   try {
     _buildUi();
+    if (auto customPapers = _panePlugInMgr->getPrePostDeviceList();
+        customPapers && customPapers->isArray() && !customPapers->asArray().empty()) {
+      if (_AutomaticPaperTraySelection) _AutomaticPaperTraySelection->setPaperTypeCustomList(*customPapers);
+      if (_BypassPaperTraySelection) _BypassPaperTraySelection->setPaperTypeCustomList(*customPapers);
+    }
     _panePlugInMgr->willShowAllBundle();
     _updatePaneFromModel();
     // The dialog shows no favorites row: the view is cut off below it.
@@ -787,31 +796,60 @@ void KvmoPDEByCocoa::_checkDifferenceFromCurrentFavorite(bool) {}
 // ---------------------------------------------------------------------------
 // The tray-selection windows and the device option updater
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_createAutomaticPaperTraySelection() {}
+void KvmoPDEByCocoa::_createAutomaticPaperTraySelection() {
+  if (!_AutomaticPaperTraySelection)
+    _AutomaticPaperTraySelection =
+        PdeAutomaticPaperTraySelection::makeRegistered(_plugInBundle, false, *_panePlugInMgr);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_createBypassPaperTraySelection() {}
+void KvmoPDEByCocoa::_createBypassPaperTraySelection() {
+  if (!_BypassPaperTraySelection)
+    _BypassPaperTraySelection =
+        PdeAutomaticPaperTraySelection::makeRegistered(_plugInBundle, true, *_panePlugInMgr);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_gatherValuesFromAutomaticPane(Dictionary&) {}
+void KvmoPDEByCocoa::_gatherValuesFromAutomaticPane(Dictionary& printOption) {
+  if (_AutomaticPaperTraySelection)
+    PdeAutomaticPaperTraySelection::_gatherValuesFromAutomaticPane(
+        *_panePlugInMgr, *_AutomaticPaperTraySelection, printOption);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_gatherValuesFromBypassPane(Dictionary&) {}
+void KvmoPDEByCocoa::_gatherValuesFromBypassPane(Dictionary& printOption) {
+  if (_BypassPaperTraySelection)
+    PdeAutomaticPaperTraySelection::_gatherValuesFromBypassPane(*_panePlugInMgr, *_BypassPaperTraySelection,
+                                                                printOption);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_restoreValuesToAutomaticPane(const Dictionary&) {}
+void KvmoPDEByCocoa::_restoreValuesToAutomaticPane(const Dictionary& printOption) {
+  PdeAutomaticPaperTraySelection::_restoreValuesToAutomaticPane(*_panePlugInMgr, printOption);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_restoreValuesToBypassPane(const Dictionary&) {}
+void KvmoPDEByCocoa::_restoreValuesToBypassPane(const Dictionary& printOption) {
+  PdeAutomaticPaperTraySelection::_restoreValuesToBypassPane(*_panePlugInMgr, printOption);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_openPaperTraySelection(bool) {}
+void KvmoPDEByCocoa::_openPaperTraySelection(bool bypass) {
+  PdeAutomaticPaperTraySelection* window =
+      bypass ? _BypassPaperTraySelection.get() : _AutomaticPaperTraySelection.get();
+  if (window) window->modalWindow(this, kTrayWindowDidEndSelector);
+}
 
-// Wired when the tray windows / device updater land.
-void KvmoPDEByCocoa::_narrowFinishingByDevices(const std::optional<Value>&) {}
+void KvmoPDEByCocoa::_narrowFinishingByDevices(const std::optional<Value>& deviceList) {
+  const std::optional<Dictionary> devices = IOTOptionUpdater::convertArrayToDict(deviceList);
+  IOTOptionUpdater::KeyLists keyDevices, keyOptions;
+  IOTOptionUpdater::getStapleOptionsWithKeyDevices(keyDevices, keyOptions);
+  IOTOptionUpdater::updatePopupButtonComponent(_rvsl_StapleMode.get(), devices, keyDevices, keyOptions);
+  IOTOptionUpdater::getPunchOptionsWithKeyDevices(keyDevices, keyOptions);
+  IOTOptionUpdater::updatePopupButtonComponent(_rvsl_Punch_PunchHoles.get(), devices, keyDevices, keyOptions);
+  IOTOptionUpdater::getFoldOptionsWithKeyDevices(keyDevices, keyOptions);
+  IOTOptionUpdater::updatePopupButtonComponent(_rvsl_Fold.get(), devices, keyDevices, keyOptions);
+  if (_rvsl_OffsetMode) _rvsl_OffsetMode->setHidden(!IOTOptionUpdater::isEnableWithDict(devices, {"offset"}));
+}
 
-// Wired when the tray windows / device updater land.
-std::vector<RVSLPopupItem> KvmoPDEByCocoa::_outputTrayArray(const Value&) { return {}; }
+std::vector<RVSLPopupItem> KvmoPDEByCocoa::_outputTrayArray(const Value& stackerList) {
+  std::vector<RVSLPopupItem> trays;
+  IOTOptionUpdater::getOutputTrayArray(trays, stackerList);
+  return trays;
+}
 
 }  // namespace ComTavRinKZ2M4_Plugin

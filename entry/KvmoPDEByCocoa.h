@@ -42,6 +42,7 @@ class Window;
 namespace ComTavRinKZ2M4_Plugin {
 
 class PanePlugInMgr;
+class PdeAutomaticPaperTraySelection;
 class DetailedSettingsWinController;
 class RVSLUI;
 struct RVSLPopupItem;
@@ -190,7 +191,7 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   // What the detailed-settings dialog answers (1: OK).
   long _runDetailedSettingsDialog();
 
-  // Wired when the tray windows / device updater land.
+  // The tray-selection windows and the device option updater.
   void _createAutomaticPaperTraySelection();
   void _createBypassPaperTraySelection();
   void _gatherValuesFromAutomaticPane(platform::Dictionary& printOption);
@@ -237,6 +238,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   std::shared_ptr<RVSLUI> _rvsl_Fold;
   std::shared_ptr<RVSLUI> _rvsl_OutputTray;
   std::shared_ptr<RVSLUI> _rvsl_OffsetMode;
+  std::shared_ptr<PdeAutomaticPaperTraySelection> _AutomaticPaperTraySelection;
+  std::shared_ptr<PdeAutomaticPaperTraySelection> _BypassPaperTraySelection;
   std::shared_ptr<platform::ui::Button> _automaticPaperTraySelectionButton;
   std::shared_ptr<platform::ui::Button> _bypassPaperTraySelectionButton;
   // Whether the description file has the bypass setting (step 6 of the build).

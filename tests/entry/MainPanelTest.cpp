@@ -110,6 +110,9 @@ TEST_F(MainPanel, GatheringTakesEachValueInItsOwnForm) {
                                   {"Collate", Value("True")},
                                   {"Duplex", Value("None")},
                                   {"Fold", Value("None")},
+                                  // the tray windows' entry fields, empty
+                                  {"MediaTypeSequence", Value("")},
+                                  {"MediaTypeSequenceBypass", Value("")},
                                   {"NumCopies", Value("3")},
                                   {"OffsetMode", Value("None")},
                                   {"OutputTray", Value("Auto")},

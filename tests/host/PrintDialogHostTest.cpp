@@ -266,18 +266,28 @@ TEST(PrintDialogHost, ThePlugInHidesTheDialogsControlsItAsksToHide) {
   EXPECT_FALSE(saved.count(kCustom + "NumCopies"));  // the panel does not read a hidden field
 }
 
-TEST(PrintDialogHost, DescribesAnOptionControl) {
-  ProgramRun run = runHost({"--set", "StapleMode=TopEdge", "--describe", "StapleMode", "--describe", "Fold"});
+TEST(PrintDialogHost, DescribesTheChoicesTheDevicesLeave) {
+  ProgramRun run = runHost({"--set", "StapleMode=TopEdge", "--describe", "StapleMode", "--describe", "Fold",
+                            "--describe", "OutputTray"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string staple = run.output.substr(run.output.find("\nStapleMode: "));
   EXPECT_TRUE(
       staple.starts_with("\nStapleMode: Staple\n  choices:\n    None: Off\n"
                          "    TopLeftCorner: 1 Staple, Top Left\n"))
       << run.output;
-  EXPECT_NE(staple.find("    RightEdge4: 4 Staples, Right\n  value: TopEdge\n  enabled: yes\n  hidden: no\n"),
+  // The sample printer's finisher has no four-staple head: those choices are gone.
+  EXPECT_NE(staple.find("    Saddle: Saddle Stitch\n  value: TopEdge\n  enabled: yes\n  hidden: no\n"),
             std::string::npos)
       << run.output;
+  EXPECT_EQ(run.output.find("4 Staples"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("\nFold: Fold\n  choices:\n    None: Off\n"), std::string::npos) << run.output;
+  // The output trays come from the stacker list.
+  EXPECT_NE(run.output.find("\nOutputTray: Output Tray\n  choices:\n    Auto: Auto Select\n"
+                            "    D3finishertoptray: Finisher Top Tray\n    D3finishertray: Finisher Tray\n"
+                            "    Stackertray: Stacker Tray\n    Stackertray2: Stacker Tray 2\n"
+                            "    Autochange: Stacker Tray (Auto Change)\n  value: Auto\n"),
+            std::string::npos)
+      << run.output;
 }
 
 TEST(PrintDialogHost, RestoresFromAPrintSettingsFile) {
