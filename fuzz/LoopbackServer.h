@@ -51,37 +51,47 @@ class LoopbackServer {
     for (;;) {
       const int client = ::accept(listener, nullptr, nullptr);
       if (client < 0) continue;
-      timeval limit{2, 0};
-      ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      std::string request;
-      char buffer[4096];
-      std::size_t wanted = std::string::npos;
-      while (wanted == std::string::npos || request.size() < wanted) {
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        request.append(buffer, static_cast<std::size_t>(n));
-        const std::size_t end = request.find("\r\n\r\n");
-        if (wanted == std::string::npos && end != std::string::npos) {
-          std::size_t length = 0;
-          const std::size_t at = request.find("Content-Length: ");
-          if (at != std::string::npos && at < end)
-            length = std::strtoul(request.c_str() + at + 16, nullptr, 10);
-          wanted = end + 4 + length;
-        }
-      }
-      std::string answer;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        answer = reply_;
-      }
-      for (std::size_t sent = 0; sent < answer.size();) {
-        const ssize_t n = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) break;
-        sent += static_cast<std::size_t>(n);
-      }
-      ::shutdown(client, SHUT_WR);
-      ::close(client);
+      // A client may open its next connection (after a challenge, say)
+      // before it has finished with this one: each is served on its own.
+      std::thread([this, client] { answer(client); }).detach();
     }
+  }
+
+  void answer(int client) {
+    timeval limit{2, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::string request;
+    char buffer[4096];
+    std::size_t wanted = std::string::npos;
+    while (wanted == std::string::npos || request.size() < wanted) {
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+      const std::size_t end = request.find("\r\n\r\n");
+      if (wanted == std::string::npos && end != std::string::npos) {
+        std::size_t length = 0;
+        const std::size_t at = request.find("Content-Length: ");
+        if (at != std::string::npos && at < end)
+          length = std::strtoul(request.c_str() + at + 16, nullptr, 10);
+        wanted = end + 4 + length;
+        // While it negotiates authentication libcurl may hold the body back
+        // until it hears an answer: the reply does not wait long for it.
+        timeval shortWait{0, 20000};
+        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &shortWait, sizeof shortWait);
+      }
+    }
+    std::string reply;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      reply = reply_;
+    }
+    for (std::size_t sent = 0; sent < reply.size();) {
+      const ssize_t n = ::send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    ::shutdown(client, SHUT_WR);
+    ::close(client);
   }
 
   std::mutex mutex_;

@@ -17,6 +17,9 @@ namespace {
 // libcurl keeps one header line below 100 KiB; the whole block of a response
 // gets a limit of its own.
 constexpr std::size_t kMaximumHeaderBytes = 256 * 1024;
+// Interim responses and digest rounds in one transfer; an honest exchange
+// has a handful (100 Continue, the 401, the final answer).
+constexpr int kMaxResponsesPerRound = 8;
 
 void ensureCurlInitialized() {
   struct Global {
@@ -338,6 +341,9 @@ struct HttpConnection::Private {
   HttpHeaderFields fields;
   bool headersComplete = false;
   bool isChallenge = false;
+  // Responses in this round: interim ones and the rounds of an
+  // authentication libcurl carries out itself.
+  int responses = 0;
   std::size_t headerBytes = 0;
   std::size_t bodyBytes = 0;
   bool tooLarge = false;
@@ -351,6 +357,7 @@ struct HttpConnection::Private {
     fields.clear();
     headersComplete = false;
     isChallenge = false;
+    responses = 0;
     headerBytes = 0;
     bodyBytes = 0;
     tooLarge = false;
@@ -406,7 +413,14 @@ struct HttpConnection::Private {
     std::string_view line = trim(raw);
     if (line.starts_with("HTTP/")) {
       // A new response: an interim one, or the next round of an
-      // authentication that libcurl carries out itself.
+      // authentication that libcurl carries out itself. A server that keeps
+      // answering a digest with a stale nonce would have libcurl ask again
+      // for as long as the time limit lets it, thousands of times a second.
+      if (++p->responses > kMaxResponsesPerRound) {
+        p->malformedHead = "the server answered " + std::to_string(kMaxResponsesPerRound) +
+                           " times without a final response";
+        return 0;  // libcurl ends the transfer with a write error
+      }
       p->fields.clear();
       p->headersComplete = false;
       p->isChallenge = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "Common/WebService/PrintService/PrintServiceOperationTable.h"
 #include "Common/WebService/PrintService/PrintServiceSoap.h"
 #include "Common/WebService/PrintService/SOAPFault.h"
@@ -271,6 +273,24 @@ TEST(SoapTransport, AuthenticationIsAnsweredOnceThenRefused) {
                                          "\"Authentication Error\""});
     }
   }
+}
+
+TEST(SoapTransport, AServerThatCallsEveryDigestStaleIsAskedOnlyAFewTimes) {
+  // libcurl answers a stale digest nonce by itself, as often as it comes:
+  // such a server would get thousands of requests a second until the time
+  // limit. The transfer ends after a few rounds as a bad response.
+  FakePrintServer server({"--fixtures", kProductReplies, "--auth-digest-stale"});
+  ASSERT_TRUE(server.running());
+  auto binding = bindingFor(server);
+  binding->authUsername = "kz";
+  binding->authPassword = "secret";
+  platform::LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  auto response = askForStackers(*binding);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_TRUE(response->error);
+  EXPECT_TRUE(response->bodyParts.empty());
+  EXPECT_LE(server.requests().size(), 10u);
 }
 
 TEST(SoapTransport, FailuresSurfaceAsTheResponsesError) {

@@ -56,6 +56,8 @@ constexpr const char* kUsage =
     "  --status-line TEXT   answer with TEXT in place of the status line\n"
     "  --auth USER:PASSWORD ask for Basic authentication with these credentials\n"
     "  --auth-always        answer every request with an authentication challenge\n"
+    "  --auth-digest-stale  answer every request with a digest challenge whose nonce\n"
+    "                       is stale, whatever the request's credentials\n"
     "  --log FILE           append each request (head and body, then a line\n"
     "                       \"=====\") and a line \"answer on connection N: <status\n"
     "                       line>\" per answer to FILE (N counts connections from 1)\n"
@@ -83,6 +85,7 @@ struct Options {
   std::optional<std::string> statusLine;
   std::optional<std::string> auth;
   bool authAlways = false;
+  bool authDigestStale = false;
   std::string logPath;
   double lifetime = 300;
   bool watchStdin = false;
@@ -389,7 +392,11 @@ class Server {
     auto authorization = fields.find("authorization");
     bool authorized = !options_.auth || (authorization != fields.end() &&
                                          authorization->second == "Basic " + base64(*options_.auth));
-    if (options_.authAlways || !authorized) {
+    if (options_.authDigestStale) {
+      reply = response(401, "Unauthorized", "Unauthorized", options_,
+                       {"WWW-Authenticate: Digest realm=\"KZ Print Server\", nonce=\"" +
+                        std::to_string(++staleNonces_) + "\", qop=\"auth\", stale=true"});
+    } else if (options_.authAlways || !authorized) {
       reply = response(401, "Unauthorized", "Unauthorized", options_,
                        {"WWW-Authenticate: Basic realm=\"KZ Print Server\""});
     } else {
@@ -449,6 +456,7 @@ class Server {
   }
 
   Options options_;
+  long staleNonces_ = 0;
   int listener_ = -1;
   int port_ = 0;
   int accepted_ = 0;
@@ -534,6 +542,8 @@ int main(int argc, char** argv) {
       options.auth = *v;
     } else if (arg == "--auth-always") {
       options.authAlways = true;
+    } else if (arg == "--auth-digest-stale") {
+      options.authDigestStale = true;
     } else if (arg == "--log") {
       auto v = value();
       if (!v) return usageError("--log needs a file");
