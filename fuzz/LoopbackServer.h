@@ -9,6 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -27,6 +29,13 @@ class LoopbackServer {
     return *server;
   }
   int port() const { return port_; }
+  // Waits until every connection is answered and closed, so that nothing
+  // of one input is still in the air when the next begins (or when the
+  // leak check looks).
+  void waitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait_for(lock, std::chrono::seconds(5), [this] { return busy_ == 0; });
+  }
   void setReply(std::string_view bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     reply_.assign(bytes);
@@ -53,7 +62,16 @@ class LoopbackServer {
       if (client < 0) continue;
       // A client may open its next connection (after a challenge, say)
       // before it has finished with this one: each is served on its own.
-      std::thread([this, client] { answer(client); }).detach();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++busy_;
+      }
+      std::thread([this, client] {
+        answer(client);
+        std::lock_guard<std::mutex> lock(mutex_);
+        --busy_;
+        idle_.notify_all();
+      }).detach();
     }
   }
 
@@ -95,6 +113,8 @@ class LoopbackServer {
   }
 
   std::mutex mutex_;
+  std::condition_variable idle_;
+  int busy_ = 0;  // connections being answered
   std::string reply_;
   int port_ = 0;
 };

@@ -116,5 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   connection.reset();
   // Let the loop drop what the finished transfer left behind.
   loop.runOnce(platform::RunLoop::kDefaultMode, 0);
+  fuzz::LoopbackServer::shared().waitIdle();
   return 0;
 }

@@ -132,5 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!binding) fuzz::fail("no binding for the loopback server");
   binding->defaultTimeout = 5;
   (*callFor(operation.name))(client, *binding, data[0]);
+  fuzz::LoopbackServer::shared().waitIdle();
   return 0;
 }
