@@ -58,8 +58,13 @@ std::string readFileText(const std::string& path) {
 }
 
 // Runs the host with the arguments.
+// The host's server commands load libcurl and libxml2 at run time. In some
+// builds the leak checker's own thread then crashes at exit while walking
+// their thread-local storage ("Tracer caught signal 11"), after the command
+// has done its work and before its output is flushed; the leak checking of
+// the same client code runs in this test program instead.
 ProgramRun runHost(std::vector<std::string> args) {
-  args.insert(args.begin(), KZ_PRINT_HOST);
+  args.insert(args.begin(), {"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0", KZ_PRINT_HOST});
   return runProgram(std::move(args));
 }
 
