@@ -45,11 +45,11 @@ JobNameWinController::~JobNameWinController() = default;
 
 bool JobNameWinController::_loadWindow() {
   // The controller may be made before any panel has named the plug-in's
-  // bundle; the layout is taken at the first use that knows it.
-  if (_loaded) return _window != nullptr;
+  // bundle, or while the bundle named lacks the layout: it is taken at the
+  // first use that finds it.
+  if (_window) return true;
   auto bundle = BSPrincipalBundle();
   if (!bundle) return false;
-  _loaded = true;
   try {
     platform::ui::loadLayoutNamed(kLayoutName, *bundle, this);
   } catch (...) {

@@ -84,7 +84,6 @@ class JobNameWinController : public platform::ui::LayoutOwner {
   long tagBackup = 0;
   std::string _didEndSelector;
   bool _running = false;
-  bool _loaded = false;
 };
 
 // For pane plug-ins and host applications: runs the dialog from the mode and

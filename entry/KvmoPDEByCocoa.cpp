@@ -741,7 +741,7 @@ void KvmoPDEByCocoa::clickedJobNameButton(platform::ui::View*) {
   auto controller = JobNameWinController::sharedInstance();
   // The field takes the escaped form. _jobNameValue is not always in it: it
   // holds the stored (escaped) name after a restore but the shown name after
-  // this dialog, and a typed "\n" read back as escaped would become a line feed.
+  // this dialog, and a typed backslash and "n" read back as escaped would turn into a line feed.
   controller->restoreValues(_jobEntries._specificJobNameValue, _jobEntries._escapedJobNameValue);
   if (controller->showAsModalDialog() == platform::ui::kModalResponseOK) {
     _jobEntries._specificJobNameValue = controller->specificJobName();
