@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entry/DetailedSettingsWinController.h"
+#include "entry/JobNameWinController.h"
 #include "entry/PdeAutomaticPaperTraySelection.h"
 #include "entry/PrintServerHostName.h"
 #include "favorites/AppPreference.h"
@@ -15,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/print/PrintSettings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Box.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutResources.h"
@@ -103,6 +105,7 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
             [this](platform::ui::View* sender) { clickedShowDetailedSettingsButton(sender); });
   addAction("clickedRevertToDefaultSettings:",
             [this](platform::ui::View* sender) { clickedRevertToDefaultSettings(sender); });
+  addAction("clickedJobNameButton:", [this](platform::ui::View* sender) { clickedJobNameButton(sender); });
   addAction("clickedSelectPaperTraySelectionButton:",
             [this](platform::ui::View* sender) { clickedSelectPaperTraySelectionButton(sender); });
   addAction("_selectPrintOption:", [this](platform::ui::View* sender) { _selectPrintOption(sender); });
@@ -732,6 +735,20 @@ void KvmoPDEByCocoa::clickedRevertToDefaultSettings(platform::ui::View*) {
 void KvmoPDEByCocoa::clickedSelectPaperTraySelectionButton(platform::ui::View* sender) {
   // The bypass button carries a non-zero tag.
   _openPaperTraySelection(sender && sender->tag() != 0);
+}
+
+void KvmoPDEByCocoa::clickedJobNameButton(platform::ui::View*) {
+  auto controller = JobNameWinController::sharedInstance();
+  // The field takes the escaped form. _jobNameValue is not always in it: it
+  // holds the stored (escaped) name after a restore but the shown name after
+  // this dialog, and a typed backslash and "n" read back as escaped would turn into a line feed.
+  controller->restoreValues(_jobEntries._specificJobNameValue, _jobEntries._escapedJobNameValue);
+  if (controller->showAsModalDialog() == platform::ui::kModalResponseOK) {
+    _jobEntries._specificJobNameValue = controller->specificJobName();
+    _jobEntries._escapedJobNameValue = controller->escapedJobName();
+    _jobEntries._jobNameValue = controller->jobName();
+  }
+  _updateJobNameUI();
 }
 
 void KvmoPDEByCocoa::automaticPapaerTraySelectionDidEnd() {

@@ -136,6 +136,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   void clickedShowDetailedSettingsButton(platform::ui::View* sender);
   void clickedRevertToDefaultSettings(platform::ui::View* sender);
   void clickedSelectPaperTraySelectionButton(platform::ui::View* sender);
+  // Opens the job-name dialog; only OK changes the job-name entries.
+  void clickedJobNameButton(platform::ui::View* sender);
   void automaticPapaerTraySelectionDidEnd();
   void _selectPrintOption(platform::ui::View* sender);
 
@@ -154,6 +156,8 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   const std::shared_ptr<platform::ui::Button>& bypassPaperTraySelectionButton() const {
     return _bypassPaperTraySelectionButton;
   }
+  const std::shared_ptr<platform::ui::Button>& jobNameButton() const { return _jobNameButton; }
+  const std::shared_ptr<platform::ui::TextField>& jobNameLabel() const { return _jobName; }
   const std::shared_ptr<platform::ui::Button>& automaticPaperTraySelectionButton() const {
     return _automaticPaperTraySelectionButton;
   }

@@ -1,9 +1,14 @@
 #include "host/PanelUser.h"
 
+#include "entry/JobNameWinController.h"
 #include "entry/KvmoPDEByCocoa.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Cell.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "rvsl/RVSLControlDescription.h"
 #include "rvsl/RVSLMgr.h"
 #include "rvsl/RVSLUI.h"
@@ -13,6 +18,7 @@ namespace {
 using ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa;
 using ComTavRinKZ2M4_Plugin::PanePlugInMgr;
 using ComTavRinKZ2M4_Plugin::RVSLUI;
+using kzhost::JobNameChange;
 using kzhost::PanelChange;
 
 // The part a user clicks or types into.
@@ -97,7 +103,53 @@ bool describe(platform::print::PrintDialogPanel&, const std::string& key, std::s
   return true;
 }
 
-const kzhost::PanelUser kPanelUser{change, confirm, describe};
+// The dialog's radio row that stands for the mode, as a user picks it by its title.
+bool chooseMode(platform::ui::Matrix& radio, const std::string& mode) {
+  for (int row = 0; row < radio.numberOfRows(); ++row)
+    if (platform::ui::Cell* cell = radio.cellAtRow(row, 0);
+        cell && cell->representedObject() == platform::Value(mode))
+      return radio.chooseCellAtRow(row, 0);
+  return false;
+}
+
+JobNameChange jobName(platform::print::PrintDialogPanel& panel, const std::optional<std::string>& name,
+                      std::string& said) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  platform::ui::Button* button = ours ? ours->jobNameButton().get() : nullptr;
+  if (!button) return JobNameChange::NoDialog;
+  auto controller = ComTavRinKZ2M4_Plugin::JobNameWinController::sharedInstance();
+  bool opened = false, taken = false;
+  platform::ui::ScriptedInteraction user;
+  user.onModalWindow([&](platform::ui::Window& window) {
+    if (controller->window().get() != &window) return;
+    opened = true;
+    auto& application = platform::ui::Application::shared();
+    const auto& radio = controller->specificJobNameRadio();
+    // A refused keystroke beeps and leaves the field as it was: what the
+    // field shows then differs from what was typed.
+    const bool typed =
+        radio &&
+        chooseMode(*radio,
+                   name ? ComTavRinKZ2M4_Plugin::kJobNameInput : ComTavRinKZ2M4_Plugin::kJobNameAuto) &&
+        (!name || (platform::ui::ScriptedInteraction::typeIntoField(window, "JobNameEdit", *name) &&
+                   controller->jobName() == *name));
+    if (typed && controller->okButton()) controller->okButton()->performClick();
+    taken = typed && application.modalWindow() != &window;
+    // A name the dialog kept open for must not be half taken.
+    if (!taken && application.modalWindow() == &window && controller->cancelButton())
+      controller->cancelButton()->performClick();
+  });
+  button->performClick();
+  for (const auto& alert : user.alerts()) {
+    if (!said.empty()) said += "\r";
+    said +=
+        alert.messageText.empty() ? alert.informativeText : alert.messageText + "\r" + alert.informativeText;
+  }
+  if (!opened) return JobNameChange::NoDialog;
+  return taken ? JobNameChange::Applied : JobNameChange::Refused;
+}
+
+const kzhost::PanelUser kPanelUser{change, confirm, describe, jobName};
 
 }  // namespace
 

@@ -1,9 +1,10 @@
 #pragma once
-// What the user does inside the panel, for the host's --set: the host is the
-// print dialog and knows only the platform, so changing an option control of
-// a pane (a plug-in object) lives in a module loaded for it, like the print
-// server commands.
+// What the user does inside the panel, for the host's --set and --job-name:
+// the host is the print dialog and knows only the platform, so changing an
+// option control of a pane or using the panel's job-name dialog (plug-in
+// objects) lives in a module loaded for it, like the print server commands.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ enum class PanelChange {
   Disabled,     // the control cannot be changed now
 };
 
+enum class JobNameChange {
+  Applied,   // the dialog took the name (or Auto) and closed with OK
+  Refused,   // the field refused a character, or the dialog refused the name: cancelled
+  NoDialog,  // the panel shows no job-name button, or the button opens no dialog
+};
+
 struct PanelUser {
   // Changes the control of `key` to `value` as a click or typing would, so
   // the panel's rules run; `report` gets one line per other option the
@@ -32,6 +39,11 @@ struct PanelUser {
   // their titles, its value, whether it is enabled and whether it is hidden,
   // one item a line. False when no option control edits the key.
   bool (*describe)(platform::print::PrintDialogPanel& panel, const std::string& key, std::string& text);
+  // Clicks the panel's job-name button and, in the dialog it opens, chooses
+  // Auto (no name) or types the name, then presses OK. A refused name
+  // cancels the dialog; `said` gets the dialog's alert text, if it showed one.
+  JobNameChange (*jobName)(platform::print::PrintDialogPanel& panel, const std::optional<std::string>& name,
+                           std::string& said);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

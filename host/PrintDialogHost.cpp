@@ -202,6 +202,28 @@ HostResult PrintDialogHost::describeOptions() {
   return {};
 }
 
+HostResult PrintDialogHost::applyJobName() {
+  if (!options_.jobName) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::optional<std::string> name;
+  if (*options_.jobName != "auto") name = *options_.jobName;
+  std::string said;
+  switch (user->jobName(*panel_, name, said)) {
+    case JobNameChange::Applied:
+      return {};
+    case JobNameChange::NoDialog:
+      return {2, "kzprint-host: the panel shows no job-name dialog"};
+    case JobNameChange::Refused:
+      break;
+  }
+  std::string message = "kzprint-host: the job-name dialog refused " + *options_.jobName;
+  if (said.empty()) return {2, message + ": the field did not take what was typed"};
+  for (char& c : said)
+    if (c == '\r') c = '\n';
+  return {2, message + ":\n  " + said};
+}
+
 HostResult PrintDialogHost::applyChoices() {
   if (options_.choices.empty()) return {};
   const PanelUser* user = nullptr;
@@ -265,7 +287,8 @@ HostResult PrintDialogHost::run() {
   dialog_->showPanelView(panel_->panelView());
   panel_->willShow();
   if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
-  for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices}) {
+  for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices,
+                    &PrintDialogHost::applyJobName}) {
     if (auto r = (this->*step)(); r.exitCode) {
       platform::setLogHook(previous);
       return r;

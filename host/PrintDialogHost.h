@@ -31,6 +31,9 @@ struct HostOptions {
   std::optional<bool> collate;        // --collate yes|no
   std::optional<std::string> duplex;  // --duplex NAME
   std::vector<std::string> describe;  // --describe KEY (repeatable)
+  // --job-name: the name typed into the panel's job-name dialog, or "auto"
+  // for its Auto choice.
+  std::optional<std::string> jobName;
   bool summary = false;
   bool ticketMode = false;
 };
@@ -60,6 +63,7 @@ class PrintDialogHost {
   HostResult restoreSettings();
   HostResult applyChoices();
   HostResult applyDialogControls();
+  HostResult applyJobName();
   HostResult describeOptions();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);

@@ -34,6 +34,11 @@ const char* kUsage =
     "  --duplex NAME       the dialog's two-sided printing: None, DuplexNoTumble (long-edge\n"
     "                      binding), DuplexTumble (short-edge binding) or SimplexTumble\n"
     "                      (the dialog's controls are set as a user would, before --set)\n"
+    "  --job-name TEXT     name the job as a user would: click the panel's job-name button,\n"
+    "                      choose Input, type TEXT into the field and press OK; the field\n"
+    "                      takes 1 to 255 characters and no control characters (a line\n"
+    "                      separator, U+2028, is the line break it takes); --job-name auto\n"
+    "                      chooses Auto instead\n"
     "  --describe KEY      also print what the panel's option control of KEY shows: its title,\n"
     "                      its choices with their titles, its value, whether it is enabled and\n"
     "                      whether it is hidden (repeatable)\n"
@@ -144,6 +149,9 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.duplex = value;
+    } else if (arg == "--job-name") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.jobName = value;
     } else if (arg == "--describe") {
       if (!takeValue(argc, argv, i, value)) return 2;
       options.describe.push_back(value);

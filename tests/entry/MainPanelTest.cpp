@@ -4,6 +4,7 @@
 #include <map>
 
 #include "PanelFixture.h"
+#include "entry/JobNameWinController.h"
 #include "entry/KvmoPDEByCocoa.h"
 #include "options/PpdFileExt.h"
 #include "panes/PanePlugInMgr.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Box.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/ScriptedInteraction.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "rvsl/RVSLUI.h"
@@ -386,6 +388,48 @@ TEST_F(MainPanel, TheJobNameLabelShowsASpecificNameOnly) {
     panel->_updateJobNameUI();
     EXPECT_EQ(label->stringValue(), c.shown) << c.mode << " " << c.name;
   }
+}
+
+TEST_F(MainPanel, TheJobNameButtonOpensTheDialogAndOnlyOkChangesTheEntries) {
+  writeFile(bundlePath + "/Contents/Resources/JobName.layout",
+            entry_tests::readText(KZ_SOURCE_DIR "/product/plugin/Resources/JobName.layout"));
+  auto panel = showPanel();
+  auto dialogController = ComTavRinKZ2M4_Plugin::JobNameWinController::sharedInstance();
+  auto& entries = panel->jobEntries();
+  // As a restore leaves them: the stored, escaped name in both.
+  entries._specificJobNameValue = "Input";
+  entries._escapedJobNameValue = entries._jobNameValue = "Old \\\"x\\\"";
+  panel->_updateJobNameUI();
+  ASSERT_TRUE(panel->jobNameButton());
+
+  ui::ScriptedInteraction user;
+  std::string shown;
+  user.onModalWindow([&](ui::Window& window) {
+    shown = dialogController->jobName();
+    ui::ScriptedInteraction::typeIntoField(window, "JobNameEdit", "Other");
+    dialogController->cancelButton()->performClick();
+  });
+  panel->jobNameButton()->performClick();
+  EXPECT_EQ(shown, "Old \"x\"");
+  EXPECT_EQ(entries._specificJobNameValue, "Input");
+  EXPECT_EQ(entries._escapedJobNameValue, "Old \\\"x\\\"");
+  EXPECT_EQ(entries._jobNameValue, "Old \\\"x\\\"");
+
+  user.onModalWindow([&](ui::Window& window) {
+    ui::ScriptedInteraction::typeIntoField(window, "JobNameEdit", "New \"y\" \\n");
+    dialogController->okButton()->performClick();
+  });
+  panel->jobNameButton()->performClick();
+  EXPECT_EQ(entries._specificJobNameValue, "Input");
+  EXPECT_EQ(entries._escapedJobNameValue, "New \\\"y\\\" \\\\n");
+  EXPECT_EQ(entries._jobNameValue, "New \"y\" \\n");
+  EXPECT_EQ(panel->jobNameLabel()->stringValue(), "New \"y\" \\n");
+
+  // Opened again, the typed backslash and "n" stay what they were.
+  user.onModalWindow([&](ui::Window&) { dialogController->okButton()->performClick(); });
+  panel->jobNameButton()->performClick();
+  EXPECT_EQ(entries._escapedJobNameValue, "New \\\"y\\\" \\\\n");
+  EXPECT_EQ(entries._jobNameValue, "New \"y\" \\n");
 }
 
 }  // namespace

@@ -307,6 +307,46 @@ TEST(PrintDialogHost, RestoresFromAPrintSettingsFile) {
   EXPECT_EQ(saved[kCustom + "ProfilePath"], "/profiles/a%x2Cb.icc") << run.output;
 }
 
+TEST(PrintDialogHost, NamesTheJobThroughTheJobNameDialogAndRestoresTheName) {
+  TempFolder tmp;
+  const std::string output = tmp / "named.plist";
+  // A double quote and a line break (the line separator: Return would end the typing).
+  ProgramRun run = runHost({"--job-name", "Q3 \"final\"\u2028proof", "--output", output});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto saved = savedEntries(run.output);
+  EXPECT_EQ(saved[kCustom + "TNSpecificJobName"], "Input");
+  EXPECT_EQ(saved[kCustom + "JobName"], "Q3 \\\"final\\\"\\nproof");
+
+  ProgramRun again = runHost({"--settings", output});
+  ASSERT_EQ(again.exitCode, 0) << again.errors;
+  EXPECT_EQ(savedEntries(again.output), saved);
+
+  // Auto after a restored name: the mode changes, the stored name stays.
+  ProgramRun automatic = runHost({"--settings", output, "--job-name", "auto"});
+  ASSERT_EQ(automatic.exitCode, 0) << automatic.errors;
+  auto autoSaved = savedEntries(automatic.output);
+  EXPECT_EQ(autoSaved[kCustom + "TNSpecificJobName"], "Auto");
+  EXPECT_EQ(autoSaved[kCustom + "JobName"], saved[kCustom + "JobName"]);
+}
+
+TEST(PrintDialogHost, AJobNameTheDialogRefusesIsAClearError) {
+  struct Case {
+    std::string name;
+    std::string message;
+  } cases[] = {
+      {"", "kzprint-host: the job-name dialog refused :\n  Enter a job name of 1 to 255 characters.\n"},
+      {std::string(256, 'n'), ": the field did not take what was typed\n"},
+      {"two\nlines",
+       "kzprint-host: the job-name dialog refused two\nlines: the field did not take what was typed\n"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = runHost({"--job-name", c.name});
+    EXPECT_EQ(run.exitCode, 2) << c.name;
+    EXPECT_TRUE(run.errors.ends_with(c.message)) << run.errors;
+    EXPECT_TRUE(savedEntries(run.output).empty()) << c.name;
+  }
+}
+
 TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
   TempFolder tmp;
   writeFile(tmp / "bad.ppd", "not a PPD\n");
@@ -365,6 +405,6 @@ TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--copies", "--collate",
-                             "--duplex", "--describe", "--summary", "--server-lists"})
+                             "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
