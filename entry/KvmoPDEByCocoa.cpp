@@ -711,9 +711,10 @@ void KvmoPDEByCocoa::clickedShowDetailedSettingsButton(platform::ui::View*) {
 }
 
 long KvmoPDEByCocoa::_runDetailedSettingsDialog() {
-  // The detailed-settings window edits _printOption in place once it exists;
-  // until then the dialog is one that the user cancels.
-  return 0;
+  if (!_detailedSettingsWinController)
+    _detailedSettingsWinController = DetailedSettingsWinController::sharedInstance();
+  if (!_printOption) _printOption = Dictionary{};
+  return _detailedSettingsWinController->showAsModalDialog(*_printOption);
 }
 
 void KvmoPDEByCocoa::clickedRevertToDefaultSettings(platform::ui::View*) {

@@ -16,6 +16,8 @@
 #include "platform/print/Printer.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
 
 // The host hands the plug-in a libcups PPD, as the print dialog does.
 #pragma GCC diagnostic push
@@ -268,6 +270,68 @@ HostResult PrintDialogHost::applyChoices() {
   return {};
 }
 
+namespace {
+
+// The button of a view tree that sends the action; found by action rather
+// than title, which the user's language decides.
+platform::ui::Button* buttonWithAction(platform::ui::View& root, const std::string& action) {
+  return root.findView<platform::ui::Button>([&](const platform::ui::Button& button) {
+    return button.action() == action && !button.isHiddenOrHasHiddenAncestor();
+  });
+}
+
+}  // namespace
+
+HostResult PrintDialogHost::applyDetailedSettings() {
+  if (options_.detailed.empty()) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  platform::ui::Button* show = buttonWithAction(*panel_->panelView(), "clickedShowDetailedSettingsButton:");
+  if (!show) return {2, "kzprint-host: the panel shows no Show Detailed Settings button"};
+
+  AlertAnswers answers(options_.answerYes);
+  const platform::ui::InteractionHook alerts = platform::ui::Application::shared().interactionHook();
+  int dialogs = 0;
+  std::optional<HostResult> failure;
+  bool refused = false;
+  // The dialog runs again when its check finds a value missing; the second
+  // time the user gives up.
+  auto previous = platform::ui::Application::shared().setInteractionHook(
+      [&](const platform::ui::Interaction& interaction) -> std::optional<long> {
+        if (interaction.kind != platform::ui::Interaction::Kind::ModalWindow || !interaction.window)
+          return alerts(interaction);
+        if (++dialogs > 1) return platform::ui::kModalResponseCancel;
+        for (const auto& [key, value] : options_.detailed) {
+          std::vector<std::string> changed;
+          const PanelChange outcome = user->change(*panel_, key, value, changed);
+          for (const std::string& line : changed) report("the panel changed " + line);
+          if (outcome == PanelChange::NotAnOption) {
+            failure = HostResult{2, "kzprint-host: the detailed settings have no option control for " + key};
+          } else if (outcome == PanelChange::NotAChoice) {
+            failure = HostResult{2, "kzprint-host: the panel offers no value " + value + " for " + key};
+          } else if (outcome == PanelChange::Refused || outcome == PanelChange::Disabled) {
+            refused = true;
+            report("the panel refused " + key + "=" + value + answers.take());
+          }
+          if (failure) return platform::ui::kModalResponseCancel;
+        }
+        platform::ui::Button* confirm = buttonWithAction(*interaction.window->contentView(), "okButton:");
+        if (!confirm || !confirm->performClick()) {
+          failure = HostResult{1, "kzprint-host: the detailed settings dialog shows no Setting button"};
+          return platform::ui::kModalResponseCancel;
+        }
+        return std::nullopt;
+      });
+  show->performClick();
+  platform::ui::Application::shared().setInteractionHook(previous);
+
+  if (failure) return *failure;
+  if (dialogs == 0) return {1, "kzprint-host: the panel did not open the detailed settings"};
+  if (dialogs > 1) return {1, "kzprint-host: the detailed settings are incomplete:" + answers.take()};
+  if (refused) return {3, "kzprint-host: the panel refused a setting (--answer yes accepts its repairs)"};
+  return {};
+}
+
 HostResult PrintDialogHost::run() {
   if (auto r = openPpd(); r.exitCode) return r;
   if (auto r = restoreSettings(); r.exitCode) return r;
@@ -288,7 +352,7 @@ HostResult PrintDialogHost::run() {
   panel_->willShow();
   if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
   for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices,
-                    &PrintDialogHost::applyJobName}) {
+                    &PrintDialogHost::applyDetailedSettings, &PrintDialogHost::applyJobName}) {
     if (auto r = (this->*step)(); r.exitCode) {
       platform::setLogHook(previous);
       return r;

@@ -25,6 +25,8 @@ struct HostOptions {
   std::optional<std::string> outputPath;    // where to write the saved settings
   std::string deviceURI = "lpd://localhost/KZPress";
   std::vector<std::pair<std::string, std::string>> choices;  // --set KEY=VALUE before saving
+  // --detailed KEY=VALUE: changed inside the detailed-settings dialog, after --set
+  std::vector<std::pair<std::string, std::string>> detailed;
   bool answerYes = false;  // --answer: how the panel's Yes/No questions are answered
   // The dialog's own controls, set as a user would before saving.
   std::optional<std::string> copies;  // --copies N
@@ -62,6 +64,7 @@ class PrintDialogHost {
   HostResult loadPanel();
   HostResult restoreSettings();
   HostResult applyChoices();
+  HostResult applyDetailedSettings();
   HostResult applyDialogControls();
   HostResult applyJobName();
   HostResult describeOptions();

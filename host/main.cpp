@@ -26,6 +26,11 @@ const char* kUsage =
     "                      panel's option control of KEY when it has one, so that its rules\n"
     "                      run, else the PPD choice in the dialog; options the panel changes or\n"
     "                      refuses on the way are reported on standard error\n"
+    "  --detailed KEY=VALUE\n"
+    "                      change an option inside the detailed-settings dialog (repeatable):\n"
+    "                      the panel's Show Detailed Settings button opens it, the option\n"
+    "                      control of KEY is set and its Setting button pressed, so that the\n"
+    "                      dialog's check of missing values runs (after --set)\n"
     "  --answer yes|no     how to answer the panel's questions about conflicting options:\n"
     "                      yes applies the repair it proposes, no (the default) keeps the\n"
     "                      other options and refuses the setting (exit status 3)\n"
@@ -116,6 +121,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.choices.emplace_back(value.substr(0, eq), value.substr(eq + 1));
+    } else if (arg == "--detailed") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      auto eq = value.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::fprintf(stderr, "kzprint-host: --detailed takes KEY=VALUE, not %s\n", value.c_str());
+        return 2;
+      }
+      options.detailed.emplace_back(value.substr(0, eq), value.substr(eq + 1));
     } else if (arg == "--answer") {
       if (!takeValue(argc, argv, i, value)) return 2;
       if (value != "yes" && value != "no") {

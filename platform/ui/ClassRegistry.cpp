@@ -5,6 +5,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Matrix.h"
+#include "platform/ui/OutlineView.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SavePanel.h"
@@ -36,6 +37,7 @@ ClassRegistry::ClassRegistry() {
   registerView<ImageView>("ImageView");
   registerView<Box>("Box");
   registerView<TabView>("TabView");
+  registerView<OutlineView>("OutlineView");
   registerWindow<Window>("Window");
   registerWindow<Panel>("Panel");
   registerWindow<SavePanel>("SavePanel");

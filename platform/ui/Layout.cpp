@@ -449,10 +449,12 @@ class LayoutLoader {
       for (std::size_t i = 0; i < items->size(); ++i) {
         std::string itemPath = path + ".items[" + std::to_string(i) + "]";
         const Dictionary& item = dictionary((*items)[i], itemPath);
-        checkKeys(item, {"identifier", "label", "toolTip", "view", "outlet", "id"}, false, itemPath);
+        checkKeys(item, {"identifier", "label", "toolTip", "hidden", "view", "outlet", "id"}, false,
+                  itemPath);
         auto tab = std::make_shared<TabViewItem>(string(item, "identifier", itemPath));
         tab->setLabel(string(item, "label", itemPath));
         tab->setToolTip(string(item, "toolTip", itemPath));
+        tab->setHidden(flag(item, "hidden", itemPath, false));
         if (const Value* view = find(item, "view"))
           tab->setView(buildView(dictionary(*view, itemPath + ".view"), itemPath + ".view"));
         tabs.addTabViewItem(tab);

@@ -39,8 +39,9 @@
 //                  "custom"), "contentView", or "subviews" for the content view
 //   TabView:       "tabViewType" ("topTabs", "bottomTabs", "noTabsBezel",
 //                  "noTabsLine", "noTabsNoBorder"), "drawsBackground",
-//                  "items" (each {"identifier", "label", "toolTip", "view",
+//                  "items" (each {"identifier", "label", "toolTip", "hidden", "view",
 //                  "outlet", "id"}), "selectedIdentifier" or "selectedIndex"
+//   OutlineView:   the view keys only (its rows come from a data source)
 //   windows:       "title", "frame", "style" ("borderless" or an array of
 //                  "titled", "closable", "miniaturizable", "resizable",
 //                  "utility"), "level" (a number or "normal", "floating",

@@ -21,6 +21,10 @@ class TabViewItem {
   void setLabel(std::string label) { label_ = std::move(label); }
   const std::string& toolTip() const { return toolTip_; }
   void setToolTip(std::string tip) { toolTip_ = std::move(tip); }
+  // A hidden tab stays in its tab view and can still be selected; it is only
+  // left out where the tabs are offered to the user.
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
 
   // The item owns its view (a plain view at first). Only the selected tab's
   // view is in the tab view's tree.
@@ -35,6 +39,7 @@ class TabViewItem {
   std::string identifier_;
   std::string label_;
   std::string toolTip_;
+  bool hidden_ = false;
   mutable std::shared_ptr<View> view_;
   TabView* tabView_ = nullptr;
 };

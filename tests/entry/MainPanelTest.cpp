@@ -4,6 +4,7 @@
 #include <map>
 
 #include "PanelFixture.h"
+#include "entry/DetailedSettingsWinController.h"
 #include "entry/JobNameWinController.h"
 #include "entry/KvmoPDEByCocoa.h"
 #include "options/PpdFileExt.h"
@@ -312,6 +313,123 @@ TEST_F(MainPanel, CancellingTheDetailedSettingsChangesNothing) {
   EXPECT_EQ(value(*panel, "StapleMode"), "TopEdge");
   EXPECT_EQ(dialog->copies->stringValue(), "2");
   EXPECT_EQ(center.observationCount(), observing);  // listening again
+}
+
+// The detailed-settings dialog over the fixture's pane, whose options
+// include one that the consistency check asks a value of.
+class DetailedSettings : public MainPanel {
+ protected:
+  void SetUp() override {
+    MainPanel::SetUp();
+    writeFile(bundlePath + "/Contents/Resources/DetailedSettings.layout",
+              entry_tests::readText(KZ_SOURCE_DIR "/product/plugin/Resources/DetailedSettings.layout"));
+    givePanes(Dictionary{
+        {"Comment", Value("note")}, {"SecurityPrint", Value("False")}, {"SecurityPrintPassword", Value("")}});
+  }
+  std::map<std::string, std::string> texts(const Dictionary& options) {
+    std::map<std::string, std::string> byKey;
+    for (const auto& [key, value] : options) byKey[key] = value.toText();
+    return byKey;
+  }
+};
+
+TEST_F(DetailedSettings, ARefusedConfirmationLeavesThePrintOptionUntilTheCheckPasses) {
+  auto panel = showPanel();
+  auto controller = ComTavRinKZ2M4_Plugin::DetailedSettingsWinController::sharedInstance();
+  auto& manager = *panel->panePlugInMgr();
+  Dictionary printOption{{"Comment", Value("kept")}};
+  ui::ScriptedInteraction user;
+  user.onModalWindow([&](ui::Window& window) {
+        EXPECT_EQ(window.title(), "Detailed Settings");
+        manager.setStringValue("True", "SecurityPrint");
+        EXPECT_TRUE(ui::ScriptedInteraction::pressButton(window, "Setting"));
+      })
+      .onModalWindow([&](ui::Window& window) {
+        // Still open: what the check refused has not reached the caller.
+        EXPECT_EQ(texts(printOption), (std::map<std::string, std::string>{{"Comment", "kept"}}));
+        EXPECT_TRUE(ui::ScriptedInteraction::pressButton(window, "Cancel"));
+      });
+  EXPECT_EQ(controller->showAsModalDialog(printOption), 0);
+  EXPECT_EQ(texts(printOption), (std::map<std::string, std::string>{{"Comment", "kept"}}));
+  ASSERT_EQ(user.alerts().size(), 1u);
+  EXPECT_EQ(user.alerts()[0].messageText, "Alert_ChkMsg");
+  EXPECT_EQ(user.pendingModalSteps(), 0u);
+
+  // With the value it asks for, confirming hands over the panes' values.
+  user.onModalWindow([&](ui::Window& window) {
+    manager.setStringValue("True", "SecurityPrint");
+    manager.setStringValue("secret", "SecurityPrintPassword");
+    ui::ScriptedInteraction::pressButton(window, "Setting");
+  });
+  EXPECT_EQ(controller->showAsModalDialog(printOption), 1);
+  EXPECT_EQ(printOption.at("SecurityPrintPassword").toText(), "secret");
+  EXPECT_EQ(printOption.at("Comment").toText(), "note");
+  EXPECT_EQ(user.alerts().size(), 1u);
+  EXPECT_FALSE(controller->window()->isVisible());
+}
+
+TEST_F(DetailedSettings, CancellingFromThePanelLeavesItsPrintOption) {
+  auto panel = showPanel();
+  ASSERT_TRUE(panel->saveValuesAndReturnError(nullptr));
+  const auto before = texts(*panel->printOption());
+  ui::ScriptedInteraction user;
+  user.onModalWindow([&](ui::Window& window) {
+    panel->panePlugInMgr()->setStringValue("changed", "Comment");
+    EXPECT_TRUE(ui::ScriptedInteraction::pressButton(window, "Cancel"));
+  });
+  panel->clickedShowDetailedSettingsButton(nullptr);
+  EXPECT_EQ(user.modalWindows().size(), 1u);
+  EXPECT_EQ(texts(*panel->printOption()), before);
+  EXPECT_EQ(value(*panel, "Comment"), "note");
+
+  // Confirmed, the dialog's values become the panel's.
+  user.onModalWindow([&](ui::Window& window) {
+    panel->panePlugInMgr()->setStringValue("changed", "Comment");
+    ui::ScriptedInteraction::pressButton(window, "Setting");
+  });
+  panel->clickedShowDetailedSettingsButton(nullptr);
+  EXPECT_EQ(panel->printOption()->at("Comment").toText(), "changed");
+}
+
+TEST_F(DetailedSettings, TabsComeFromThePanesTreeAndTheStylesMoveThem) {
+  showPanel();
+  auto controller = ComTavRinKZ2M4_Plugin::DetailedSettingsWinController::sharedInstance();
+  ASSERT_TRUE(controller->window());
+  auto tabs = controller->tabView();
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(tabs->numberOfTabViewItems(), 1);
+  EXPECT_EQ(tabs->tabViewItemAtIndex(0)->identifier(), "Options");
+  EXPECT_TRUE(tabs->showsTabs());
+  EXPECT_TRUE(controller->outlineView()->isHidden());
+  const double tabsX = tabs->frame().origin.x;
+
+  auto& popUp = *controller->viewStylePopUp();
+  popUp.selectItemWithTag(2);
+  controller->setupViewStylePopupButton(&popUp);
+  EXPECT_FALSE(controller->outlineView()->isHidden());
+  EXPECT_FALSE(tabs->showsTabs());
+  EXPECT_FALSE(tabs->hasBorder());
+  EXPECT_EQ(tabs->frame().origin.x, tabsX + 200);
+  EXPECT_EQ(controller->outlineView()->numberOfRows(), 1);
+  // Twice the same style moves nothing further.
+  controller->setupViewStylePopupButton(&popUp);
+  EXPECT_EQ(tabs->frame().origin.x, tabsX + 200);
+
+  popUp.selectItemWithTag(1);
+  controller->setupViewStylePopupButton(&popUp);
+  EXPECT_EQ(tabs->frame().origin.x, tabsX);
+  EXPECT_TRUE(tabs->showsTabs());
+}
+
+TEST_F(DetailedSettings, ReformattingFillsInWhatThePrintOptionLacks) {
+  auto panel = showPanel();
+  panel->panePlugInMgr()->setStringValue("pane", "Comment");
+  Dictionary printOption{{"Collate", Value("False")}};
+  ComTavRinKZ2M4_Plugin::DetailedSettingsWinController::sharedInstance()->reformatPrintOption(printOption);
+  EXPECT_EQ(printOption.at("Collate"), Value("False"));
+  EXPECT_EQ(printOption.at("Comment").toText(), "pane");
+  EXPECT_TRUE(printOption.count("SecurityPrint"));
+  EXPECT_TRUE(printOption.count("StapleMode"));
 }
 
 TEST_F(MainPanel, RevertResetsTheMainPanelAndTheDialogButNotThePanes) {

@@ -203,12 +203,37 @@ TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
       {{"--answer", "maybe"}, 2, "kzprint-host: --answer takes yes or no, not maybe\n"},
       // Switched on without the value it needs: the panel's check says what is missing.
       {{"--set", "SecurityPrint=True"}, 1, "kzprint-host: the panel's settings are incomplete:\n"},
+      // The same confirmed in the detailed-settings dialog: its check runs there.
+      {{"--detailed", "SecurityPrint=True"},
+       1,
+       "kzprint-host: the detailed settings are incomplete:\n"
+       "  Some settings are missing a required value.\n"
+       "  Enter the password for secure printing.\n"},
+      {{"--detailed", "StapleMode=NoSuchStaple"},
+       2,
+       "kzprint-host: the panel offers no value NoSuchStaple for StapleMode\n"},
+      {{"--detailed", "NoSuchOption=1"},
+       2,
+       "kzprint-host: the detailed settings have no option control for NoSuchOption\n"},
+      {{"--detailed", "=1"}, 2, "kzprint-host: --detailed takes KEY=VALUE, not =1\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = runHost(c.args);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args[1];
     EXPECT_TRUE(run.errors.starts_with(c.message)) << run.errors;
   }
+}
+
+TEST(PrintDialogHost, SettingsConfirmedInTheDetailedDialogAreSaved) {
+  ProgramRun run = runHost({"--detailed", "SecurityPrint=True", "--detailed", "SecurityPrintPassword=2468",
+                            "--detailed", "StapleMode=TopEdge"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  auto saved = savedEntries(run.output);
+  const auto value = [&](const std::string& key) {
+    return saved.count(key) ? saved[key] : saved[kCustom + key];
+  };
+  EXPECT_EQ(value("StapleMode"), "TopEdge");
+  EXPECT_EQ(value("SecurityPrint"), "True");
 }
 
 TEST(PrintDialogHost, TheDialogsCopiesCollationAndTwoSidedSettingsRoundTrip) {
@@ -404,7 +429,7 @@ TEST(PrintDialogHost, RefusesASettingsFileThatWouldUnfoldWithoutExhaustingMemory
 TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--copies", "--collate",
-                             "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
+  for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies",
+                             "--collate", "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
