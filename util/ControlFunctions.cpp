@@ -55,3 +55,18 @@ void setTitleString(platform::ui::TextField* label, const std::string& text) {
 }
 
 }  // namespace ComTavRinKZ2M4_Plugin
+
+namespace ComTavRinKZ2M4_Plugin {
+
+std::shared_ptr<platform::ui::BrowserCell> setBrowserCellToColumn(platform::ui::OutlineView* table,
+                                                                  std::string_view identifier) {
+  platform::ui::TableColumn* column = table ? table->tableColumnWithIdentifier(identifier) : nullptr;
+  if (!column) return nullptr;
+  auto cell = std::make_shared<platform::ui::BrowserCell>();
+  cell->setLeaf(true);
+  cell->setWraps(true);
+  column->setDataCell(cell);
+  return cell;
+}
+
+}  // namespace ComTavRinKZ2M4_Plugin

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/Value.h"
+#include "platform/ui/BrowserCell.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/OutlineView.h"
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/TextField.h"
 
@@ -27,5 +29,9 @@ void setEnabledWithColor(platform::ui::TextField* label, bool enabled);
 void setEnabledConrtols(bool enabled, const std::vector<std::shared_ptr<platform::ui::View>>& controls);
 // The label shows the text followed by ":".
 void setTitleString(platform::ui::TextField* label, const std::string& text);
+// Gives the table's column of that identifier a new browser-style cell that
+// is a leaf and wraps its text, and answers it; none without table or column.
+std::shared_ptr<platform::ui::BrowserCell> setBrowserCellToColumn(platform::ui::OutlineView* table,
+                                                                  std::string_view identifier);
 
 }  // namespace ComTavRinKZ2M4_Plugin

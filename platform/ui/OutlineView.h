@@ -7,9 +7,11 @@
 
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/Value.h"
+#include "platform/ui/TableColumn.h"
 #include "platform/ui/View.h"
 
 namespace platform::ui {
@@ -87,6 +89,17 @@ class OutlineView : public View {
   void setColumnWidth(double width) { columnWidth_ = width; }
   double indentationPerLevel() const { return indentation_; }
   void setIndentationPerLevel(double indentation) { indentation_ = indentation; }
+  // Columns by identifier (a layout or its owner adds them).
+  void addTableColumn(std::shared_ptr<TableColumn> column) {
+    if (column) columns_.push_back(std::move(column));
+  }
+  const std::vector<std::shared_ptr<TableColumn>>& tableColumns() const { return columns_; }
+  // The first column with the identifier; none when there is none.
+  TableColumn* tableColumnWithIdentifier(std::string_view identifier) const {
+    for (const auto& column : columns_)
+      if (column->identifier() == identifier) return column.get();
+    return nullptr;
+  }
 
  private:
   struct Row {
@@ -105,6 +118,7 @@ class OutlineView : public View {
   int selectedRow_ = -1;
   double columnWidth_ = 200;
   double indentation_ = 16;
+  std::vector<std::shared_ptr<TableColumn>> columns_;
 };
 
 }  // namespace platform::ui
