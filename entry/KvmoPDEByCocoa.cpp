@@ -337,16 +337,6 @@ void KvmoPDEByCocoa::keyChangeNotification(const platform::Notification&) {
   _checkDifferenceFromCurrentFavorite(false);
 }
 
-bool KvmoPDEByCocoa::_takeDetailedSettings() {
-  auto gathered = _panePlugInMgr->gatherPrintOptionValues(Value(), false, false, false);
-  if (!gathered || gathered->empty()) return true;
-  if (!_panePlugInMgr->isPrintOptionConsistencyCheck(*gathered)) return false;
-  _printOption = std::move(*gathered);
-  _restoreValuesToPane(*_printOption);
-  _checkDifferenceFromCurrentFavorite(false);
-  return true;
-}
-
 void KvmoPDEByCocoa::_updatePaneFromModel() {
   if (_printOption) _restoreValuesToPane(*_printOption);
   _updateJobNameUI();

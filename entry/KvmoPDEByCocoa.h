@@ -96,11 +96,6 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
 
   void _setDefaults();
   void _updatePaneFromModel();
-  // What confirming the detailed settings does: the panes' values become the
-  // PrintOption once they pass the consistency check (whose alert tells the
-  // user what is missing; false then, and nothing changes), and the main
-  // panel follows them.
-  bool _takeDetailedSettings();
   void keyChangeNotification(const platform::Notification& notification);
   void configuringNotification(bool observe);
 

@@ -68,11 +68,6 @@ PanelChange change(platform::print::PrintDialogPanel&, const std::string& key, c
   return engine.getStringValue(key) == value ? PanelChange::Applied : PanelChange::Refused;
 }
 
-bool confirm(platform::print::PrintDialogPanel& panel) {
-  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
-  return !ours || ours->_takeDetailedSettings();
-}
-
 // A choice as the control offers it: its value and the title shown for it.
 void addChoice(std::string& text, const std::string& value, const std::string& title, bool enabled) {
   text += platform::format("    %@: %@%@\n", value, title, enabled ? "" : " (disabled)");
@@ -149,7 +144,7 @@ JobNameChange jobName(platform::print::PrintDialogPanel& panel, const std::optio
   return taken ? JobNameChange::Applied : JobNameChange::Refused;
 }
 
-const kzhost::PanelUser kPanelUser{change, confirm, describe, jobName};
+const kzhost::PanelUser kPanelUser{change, describe, jobName};
 
 }  // namespace
 

@@ -32,9 +32,6 @@ struct PanelUser {
   // panel changed on the way ("KEY: OLD -> NEW").
   PanelChange (*change)(platform::print::PrintDialogPanel& panel, const std::string& key,
                         const std::string& value, std::vector<std::string>& report);
-  // What confirming the panes does: their values become the panel's
-  // settings, once they pass the panel's check of missing values.
-  bool (*confirm)(platform::print::PrintDialogPanel& panel);
   // What the option control of `key` shows: its title, its choices with
   // their titles, its value, whether it is enabled and whether it is hidden,
   // one item a line. False when no option control edits the key.

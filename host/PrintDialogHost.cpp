@@ -230,44 +230,21 @@ HostResult PrintDialogHost::applyChoices() {
   if (options_.choices.empty()) return {};
   const PanelUser* user = nullptr;
   if (auto r = loadPanelUser(user); r.exitCode) return r;
-
-  AlertAnswers answers(options_.answerYes);
-  bool refused = false, paneChanged = false;
+  // An option with a control of the panel is changed where a user changes
+  // it, in the detailed-settings dialog; any other is a choice of the PPD,
+  // marked in the dialog first, then the panel hears of it.
+  Changes controls;
   for (const auto& [key, value] : options_.choices) {
-    std::vector<std::string> changed;
-    const PanelChange outcome = user->change(*panel_, key, value, changed);
-    if (outcome == PanelChange::NotAnOption) {
-      // A choice changed in the dialog is marked there first, then the panel hears of it.
-      if (!callback_->willChangePPDOptionKeyValue(key, value))
-        return {2, "kzprint-host: the PPD has no choice " + value + " for " + key};
-      panel_->PPDOptionKeyValueDidChange(key, value);
+    std::string description;
+    if (user->describe(*panel_, key, description)) {
+      controls.emplace_back(key, value);
       continue;
     }
-    paneChanged = true;
-    const std::string said = answers.take();
-    for (const std::string& line : changed) report("the panel changed " + line);
-    switch (outcome) {
-      case PanelChange::Applied:
-        if (!said.empty()) report(key + "=" + value + " set after the panel asked:" + said);
-        break;
-      case PanelChange::Refused:
-        refused = true;
-        report("the panel refused " + key + "=" + value + said);
-        break;
-      case PanelChange::NotAChoice:
-        return {2, "kzprint-host: the panel offers no value " + value + " for " + key};
-      case PanelChange::Disabled:
-        refused = true;
-        report("the panel refused " + key + "=" + value + ": the option cannot be changed now");
-        break;
-      case PanelChange::NotAnOption:
-        break;
-    }
+    if (!callback_->willChangePPDOptionKeyValue(key, value))
+      return {2, "kzprint-host: the PPD has no choice " + value + " for " + key};
+    panel_->PPDOptionKeyValueDidChange(key, value);
   }
-  if (paneChanged && !user->confirm(*panel_))
-    return {1, "kzprint-host: the panel's settings are incomplete:" + answers.take()};
-  if (refused) return {3, "kzprint-host: the panel refused a setting (--answer yes accepts its repairs)"};
-  return {};
+  return changeInDetailedSettings(*user, controls, "the panel's settings are incomplete:");
 }
 
 namespace {
@@ -286,6 +263,12 @@ HostResult PrintDialogHost::applyDetailedSettings() {
   if (options_.detailed.empty()) return {};
   const PanelUser* user = nullptr;
   if (auto r = loadPanelUser(user); r.exitCode) return r;
+  return changeInDetailedSettings(*user, options_.detailed, "the detailed settings are incomplete:");
+}
+
+HostResult PrintDialogHost::changeInDetailedSettings(const PanelUser& user, const Changes& changes,
+                                                     const std::string& incomplete) {
+  if (changes.empty()) return {};
   platform::ui::Button* show = buttonWithAction(*panel_->panelView(), "clickedShowDetailedSettingsButton:");
   if (!show) return {2, "kzprint-host: the panel shows no Show Detailed Settings button"};
 
@@ -301,17 +284,23 @@ HostResult PrintDialogHost::applyDetailedSettings() {
         if (interaction.kind != platform::ui::Interaction::Kind::ModalWindow || !interaction.window)
           return alerts(interaction);
         if (++dialogs > 1) return platform::ui::kModalResponseCancel;
-        for (const auto& [key, value] : options_.detailed) {
+        for (const auto& [key, value] : changes) {
           std::vector<std::string> changed;
-          const PanelChange outcome = user->change(*panel_, key, value, changed);
+          const PanelChange outcome = user.change(*panel_, key, value, changed);
+          const std::string said = answers.take();
           for (const std::string& line : changed) report("the panel changed " + line);
           if (outcome == PanelChange::NotAnOption) {
             failure = HostResult{2, "kzprint-host: the detailed settings have no option control for " + key};
           } else if (outcome == PanelChange::NotAChoice) {
             failure = HostResult{2, "kzprint-host: the panel offers no value " + value + " for " + key};
-          } else if (outcome == PanelChange::Refused || outcome == PanelChange::Disabled) {
+          } else if (outcome == PanelChange::Refused) {
             refused = true;
-            report("the panel refused " + key + "=" + value + answers.take());
+            report("the panel refused " + key + "=" + value + said);
+          } else if (outcome == PanelChange::Disabled) {
+            refused = true;
+            report("the panel refused " + key + "=" + value + ": the option cannot be changed now");
+          } else if (!said.empty()) {
+            report(key + "=" + value + " set after the panel asked:" + said);
           }
           if (failure) return platform::ui::kModalResponseCancel;
         }
@@ -327,7 +316,7 @@ HostResult PrintDialogHost::applyDetailedSettings() {
 
   if (failure) return *failure;
   if (dialogs == 0) return {1, "kzprint-host: the panel did not open the detailed settings"};
-  if (dialogs > 1) return {1, "kzprint-host: the detailed settings are incomplete:" + answers.take()};
+  if (dialogs > 1) return {1, "kzprint-host: " + incomplete + answers.take()};
   if (refused) return {3, "kzprint-host: the panel refused a setting (--answer yes accepts its repairs)"};
   return {};
 }

@@ -65,6 +65,11 @@ class PrintDialogHost {
   HostResult restoreSettings();
   HostResult applyChoices();
   HostResult applyDetailedSettings();
+  using Changes = std::vector<std::pair<std::string, std::string>>;
+  // Opens the detailed settings from the panel, changes each option control
+  // there as a user would and confirms with the Setting button.
+  HostResult changeInDetailedSettings(const PanelUser& user, const Changes& changes,
+                                      const std::string& incomplete);
   HostResult applyDialogControls();
   HostResult applyJobName();
   HostResult describeOptions();

@@ -133,6 +133,9 @@ class PanePlugInMgr {
   }
   platform::Value resolveItem(const platform::Value& item) const { return item; }
   platform::Value resolveItem(const platform::Value& item, bool) const { return item; }
+  // Hooks the panel and the detailed-settings dialog call on every pane; in
+  // this system a pane's enabled states, its revert and its parent window
+  // need nothing from the manager, so each does nothing by design.
   void updateEnabledStatesByBundleName(const std::string&, const platform::Value&, bool, bool, bool) {}
   void revertToDefaultByBundleName(const std::string&) {}
   void setParentWindow(const void*) {}

@@ -141,6 +141,8 @@ std::shared_ptr<platform::ui::View> SamplePaneController::panelView() {
 
 std::vector<std::shared_ptr<RVSLUI>> SamplePaneController::getListRVSLUI() { return _ordered; }
 
+// Most panes keep nothing of their layout but its option controls, which
+// are bound already: nothing to do unless a pane overrides it.
 void SamplePaneController::layoutDidLoad(const platform::ui::Layout&) {}
 
 std::shared_ptr<platform::ui::View> SamplePaneController::loadView() {
