@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/PpdConstraints.h"
 #include "platform/Bundle.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -321,6 +322,53 @@ HostResult PrintDialogHost::changeInDetailedSettings(const PanelUser& user, cons
   return {};
 }
 
+HostResult PrintDialogHost::checkPpdConstraints() {
+  PpdConstraints constraints(ppd_.get());
+  auto savedChoices = [&] {
+    std::vector<PpdChoice> choices;
+    for (const auto& [key, value] : settings_->entries())
+      if (const std::string* choice = value.stringIf()) choices.emplace_back(key, *choice);
+    return choices;
+  };
+  std::vector<PpdConflict> conflicts = constraints.conflicts(savedChoices());
+  if (conflicts.empty()) return {};
+  std::string pairs;
+  for (const PpdConflict& conflict : conflicts) pairs += "\n  " + conflict.describe();
+  if (!options_.answerYes)
+    return {3,
+            "kzprint-host: the printer's PPD forbids these choices together (--answer yes resolves them):" +
+                pairs};
+
+  // The choice the user made last is the one libcups keeps.
+  std::optional<PpdChoice> preferred;
+  for (const auto& [key, value] : options_.choices)
+    if (ppdFindOption(ppd_.get(), key.c_str())) preferred = PpdChoice{key, value};
+  auto before = savedChoices();
+  auto changes = constraints.resolve(preferred);
+  if (!changes || changes->empty())
+    return {3,
+            "kzprint-host: the printer's PPD forbids these choices together and libcups finds no way out:" +
+                pairs};
+  for (const auto& [option, choice] : *changes) {
+    std::string old;
+    for (const auto& [key, value] : before)
+      if (key == option) old = value;
+    report("the PPD's constraints changed " + option + ": " + old + " -> " + choice);
+    // The dialog takes the new choice and the panel hears of it, as after a
+    // user's change; a host without the hand-over keeps it in the settings.
+    if (!callback_->willChangePPDOptionKeyValue(option, choice))
+      platform::print::PMPrintSettingsSetValue(settings_.get(), option, platform::Value(choice));
+    panel_->PPDOptionKeyValueDidChange(option, choice);
+  }
+  if (!panel_->saveValuesAndReturnError(nullptr))
+    return {1, "kzprint-host: the panel refused to save after the PPD's constraints were resolved"};
+  conflicts = constraints.conflicts(savedChoices());
+  if (conflicts.empty()) return {};
+  pairs.clear();
+  for (const PpdConflict& conflict : conflicts) pairs += "\n  " + conflict.describe();
+  return {3, "kzprint-host: the panel undid the resolution of the printer's PPD constraints:" + pairs};
+}
+
 HostResult PrintDialogHost::run() {
   if (auto r = openPpd(); r.exitCode) return r;
   if (auto r = restoreSettings(); r.exitCode) return r;
@@ -348,6 +396,12 @@ HostResult PrintDialogHost::run() {
     }
   }
   bool saved = panel_->saveValuesAndReturnError(nullptr);
+  if (saved) {
+    if (auto r = checkPpdConstraints(); r.exitCode) {
+      platform::setLogHook(previous);
+      return r;
+    }
+  }
   platform::setLogHook(previous);
   if (!saved)
     return {1,

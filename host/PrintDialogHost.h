@@ -73,6 +73,9 @@ class PrintDialogHost {
   HostResult applyDialogControls();
   HostResult applyJobName();
   HostResult describeOptions();
+  // The PPD's own constraints over the saved choices: a forbidden pair
+  // fails, unless --answer yes, which takes libcups' resolution and saves again.
+  HostResult checkPpdConstraints();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);
 

@@ -187,6 +187,32 @@ TEST(PrintDialogHost, AConflictingOptionIsRefusedUnlessTheRepairIsAccepted) {
   EXPECT_EQ(saved["ImpositionCustomMode"], "Booklet");
 }
 
+// The panel knows its own rules, not every pair a printer's PPD forbids;
+// the sample PPD forbids stapling envelopes, which no pane rule covers.
+TEST(PrintDialogHost, APairThePpdForbidsFailsUnlessLibcupsMayResolveIt) {
+  const std::vector<std::string> sets = {"--set", "TNMediaType=Envelope", "--set",
+                                         "StapleMode=TopLeftCorner"};
+  ProgramRun refused = runHost(sets);
+  EXPECT_EQ(refused.exitCode, 3);
+  EXPECT_EQ(refused.errors,
+            "kzprint-host: the printer's PPD forbids these choices together (--answer yes resolves them):\n"
+            "  StapleMode=TopLeftCorner with TNMediaType=Envelope\n");
+  EXPECT_TRUE(savedEntries(refused.output).empty());
+
+  std::vector<std::string> args = sets;
+  args.insert(args.end(), {"--answer", "yes"});
+  ProgramRun resolved = runHost(args);
+  ASSERT_EQ(resolved.exitCode, 0) << resolved.errors;
+  // The choice made last stays; libcups changes the other.
+  EXPECT_NE(resolved.errors.find("kzprint-host: the PPD's constraints changed TNMediaType: Envelope -> "),
+            std::string::npos)
+      << resolved.errors;
+  auto saved = savedEntries(resolved.output);
+  EXPECT_EQ(saved["StapleMode"], "TopLeftCorner");
+  EXPECT_NE(saved["TNMediaType"], "Envelope");
+  EXPECT_FALSE(saved["TNMediaType"].empty());
+}
+
 TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
   struct Case {
     std::vector<std::string> args;
@@ -429,7 +455,8 @@ TEST(PrintDialogHost, RefusesASettingsFileThatWouldUnfoldWithoutExhaustingMemory
 TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies",
-                             "--collate", "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
+  for (const char* option :
+       {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies", "--collate",
+        "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
