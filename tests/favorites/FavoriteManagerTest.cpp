@@ -111,8 +111,9 @@ class FavoriteManager : public favorites_tests::FavoritesTest {
   }
   // Import through the open panel's sheet, choosing path.
   void import(const std::string& path) {
-    user.onSheet([path](ui::Window& sheet, ui::Window&) {
+    user.onSheet([this, path](ui::Window& sheet, ui::Window&) {
       auto& panel = dynamic_cast<ui::OpenPanel&>(sheet);
+      EXPECT_EQ(panel.directory(), favoriteFolder());
       panel.chooseFile(path);
       EXPECT_TRUE(panel.ok());
     });
@@ -262,17 +263,24 @@ TEST_F(FavoriteManager, ARenameAndACommentAreCommittedAtOkOnly) {
 TEST_F(FavoriteManager, ARenameMeetingAnotherRowsPendingNameIsRefusedBeforeTheCommit) {
   write(favorite("A"));
   write(favorite("B"));
-  const std::string imported = write(folder_ / "elsewhere/X.pfj");
   struct Case {
     const char* what;
-    std::string pending;  // the name another row will have
+    std::string pending;                // the name another row will have
+    std::optional<std::string> import;  // the file that row was imported from
   };
-  for (const Case& c : {Case{"another row's rename", "Q"}, Case{"an import", "X"}}) {
+  const std::vector<Case> cases = {
+      {"another row's rename", "Q", std::nullopt},
+      {"an import", "X", write(folder_ / "elsewhere/X.pfj")},
+      // A folder whose name merely begins with the favorites folder's is
+      // elsewhere: its file too is bound for the favorites folder.
+      {"an import from a sibling folder", "S", write(favoriteFolder() + "2/S.pfj")},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::size_t before = user.alerts().size();
     run([&](ui::Window& window) {
-      if (c.pending == "X") {
-        import(imported);
+      if (c.import) {
+        import(*c.import);
       } else {
         ASSERT_TRUE(click("A"));
         ASSERT_TRUE(type(window, "NameEdit", c.pending));
