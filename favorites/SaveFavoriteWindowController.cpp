@@ -79,8 +79,9 @@ long SaveFavoriteWindowController::showAsModalDialog(const std::optional<std::st
   // The default favorite stands for the driver's defaults and has no file:
   // saving starts a new favorite rather than offering its name.
   const bool isDefault = FavoriteItem::isEqualToDefaultFavoriteName(name);
-  for (const auto& [field, text] : {std::pair{_nameField.get(), isDefault ? std::string() : name.value_or("")},
-                                    std::pair{_commentField.get(), isDefault ? std::string() : comment.value_or("")}}) {
+  for (const auto& [field, text] :
+       {std::pair{_nameField.get(), isDefault ? std::string() : name.value_or("")},
+        std::pair{_commentField.get(), isDefault ? std::string() : comment.value_or("")}}) {
     if (!field) continue;
     // Text left in the field editor by an earlier run must not come back.
     field->abortEditing();
