@@ -11,12 +11,15 @@
 
 #include "host/PanelUser.h"
 #include "host/PrintDialogWindow.h"
+#include "platform/Bundle.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/print/PpdHandle.h"
 #include "platform/print/PrintDialogCallback.h"
 #include "platform/print/PrintDialogExtension.h"
 
 namespace kzhost {
+
+class OptionCatalog;
 
 struct HostOptions {
   std::string ppdPath;                      // empty: the PPD copy inside the plug-in bundle
@@ -37,6 +40,7 @@ struct HostOptions {
   // for its Auto choice.
   std::optional<std::string> jobName;
   bool summary = false;
+  bool listOptions = false;  // --list-options: every option, as lpoptions -l shows them
   bool ticketMode = false;
 };
 
@@ -58,8 +62,11 @@ class PrintDialogHost {
   const std::shared_ptr<platform::print::PrintDialogPanel>& panel() const { return panel_; }
   // What --describe asked for, one text per key (valid after a successful run).
   const std::vector<std::string>& descriptions() const { return descriptions_; }
+  // What --list-options asked for (valid after a successful run).
+  const std::string& listing() const { return listing_; }
 
  private:
+  HostResult openBundle();
   HostResult openPpd();
   HostResult loadPanel();
   HostResult restoreSettings();
@@ -73,11 +80,21 @@ class PrintDialogHost {
   HostResult applyDialogControls();
   HostResult applyJobName();
   HostResult describeOptions();
+  HostResult listOptions();
+  // The IPP job attributes a CUPS user types (copies, sides, media,
+  // print-color-mode, page-ranges): done through the dialog's own control
+  // (answered), refused (answered), or turned into the PPD option and choice
+  // they stand for (none, key and value changed).
+  std::optional<HostResult> applyIppName(std::string& key, std::string& value, const OptionCatalog& catalog);
+  // The PPD's own constraints over the saved choices: a forbidden pair
+  // fails, unless --answer yes, which takes libcups' resolution and saves again.
+  HostResult checkPpdConstraints();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);
 
   HostOptions options_;
   platform::print::PpdHandle ppd_;
+  std::shared_ptr<platform::Bundle> bundle_;
   std::shared_ptr<platform::print::PrintSettings> settings_;
   std::shared_ptr<platform::print::PrintDialogCallback> callback_;
   std::shared_ptr<platform::print::PrintDialogPlugIn> plugIn_;
@@ -86,6 +103,7 @@ class PrintDialogHost {
   std::unique_ptr<PrintDialogWindow> dialog_;
   std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
   std::vector<std::string> descriptions_;
+  std::string listing_;
 };
 
 // The folder of the running executable.
