@@ -9,6 +9,8 @@
 #include "entry/KvmoPDEByCocoa.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
+#include "favorites/FavoriteWindowController.h"
+#include "favorites/SaveFavoriteWindowController.h"
 #include "options/PasswordScrambler.h"
 #include "options/PrintOptionConverter.h"
 #include "panes/PanePlugInMgr.h"
@@ -335,8 +337,44 @@ void KvmoPDEByCocoa::clickedDeleteFavoriteButton(platform::ui::View*) {
 // ---------------------------------------------------------------------------
 // Saving and the favorites manager
 
-void KvmoPDEByCocoa::clickedSaveFavoriteButton(platform::ui::View*) {}
+void KvmoPDEByCocoa::clickedSaveFavoriteButton(platform::ui::View*) {
+  std::optional<std::string> name = _currentFavoriteName();
+  std::optional<std::string> comment;
+  if (const std::optional<std::string> path = _currentFavoritePath(); path && !path->empty())
+    comment = FavoriteCommentWithContentsOfFile(*path);
+  if (!ShowSaveFavoriteModalDialog(name, comment)) return;
 
-void KvmoPDEByCocoa::clickedBrowseFavoriteButton(platform::ui::View*) {}
+  if (!_printOption) _printOption = Dictionary{};
+  _gatherValuesFromPane(*_printOption);
+  Dictionary canonical = *_printOption;
+  PrintOptionConverter::convertToCanonicalPpdKeyword(canonical, true);
+  const Dictionary content = PrintOptionConverter::sharedInstance()->toInputMgrFormat(canonical);
+  _setDeleteFavoriteEnabled(false);
+  if (content.empty()) return;
+
+  auto preferences = AppPreference::sharedInstance();
+  const std::optional<std::string> path =
+      preferences->saveFavoriteOnFavoriteDirectory(name, comment, content);
+  if (!_Favorite) return;
+  preferences->buildFavoritePopup(*_Favorite);
+  // A file that could not be written has no item: the pop-up stays on the
+  // default favorite.
+  if (path) selectItem(_Favorite.get(), Value(*path));
+  _takeSelectedFavorite();
+}
+
+void KvmoPDEByCocoa::clickedBrowseFavoriteButton(platform::ui::View*) {
+  const std::string remembered = _currentFavoritePath().value_or("");
+  const std::string& profile = _jobEntries._selectedProfilePath;
+  if (FavoriteWindowController::sharedInstance()->showAsModalDialog(
+          profile.empty() ? std::nullopt : std::optional<std::string>(profile), _printOption) != 1)
+    return;
+  if (!_Favorite) return;
+  AppPreference::sharedInstance()->buildFavoritePopup(*_Favorite);
+  // Renamed or deleted in the manager: the default favorite.
+  if (!remembered.empty() && !selectItem(_Favorite.get(), Value(remembered))) _Favorite->selectItemAtIndex(0);
+  _takeSelectedFavorite();
+  _checkDifferenceFromCurrentFavorite(true);
+}
 
 }  // namespace ComTavRinKZ2M4_Plugin

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "MainPanelFixture.h"
 #include "favorites/AppPreference.h"
 #include "favorites/FavoriteFile.h"
+#include "favorites/FavoriteWindowController.h"
+#include "favorites/SaveFavoriteWindowController.h"
 #include "options/PasswordScrambler.h"
 #include "platform/LanguagePreferences.h"
 #include "platform/ui/PopUpButton.h"
@@ -67,6 +70,9 @@ class FavoritesPopup : public entry_tests::MainPanel {
             {"TNFormPassword", tag("SC_FORMPASS")},
             {"TNInputSlot", tag("PP_TRAY")},
         }));
+    for (const char* layout : {"SaveFavorite.layout", "Favorite.layout"})
+      writeFile(resources + layout,
+                entry_tests::readText(KZ_SOURCE_DIR "/product/plugin/Resources/" + std::string(layout)));
     writeFile(resources + "en.lproj/Localizable.strings",
               entry_tests::readText(KZ_SOURCE_DIR "/product/plugin/Resources/en.lproj/Localizable.strings"));
     givePanes(Dictionary{{"Comment", Value("note")}, {"Darkness", Value("2.0")}});
@@ -95,10 +101,20 @@ class FavoritesPopup : public entry_tests::MainPanel {
     return path;
   }
 
+  // The titles, the favorite files by name (they come in the folder's
+  // order), each changed entry kept right in front of its favorite.
   std::vector<std::string> titles(const KvmoPDEByCocoa& panel) const {
     std::vector<std::string> list;
     for (const auto& item : panel.favoritePopUp()->itemArray())
       list.push_back(item->isSeparatorItem() ? "---" : item->title());
+    auto files = std::find(list.begin(), list.end(), "---");
+    if (files == list.end()) return list;
+    const auto byName = [](const std::string& title) {
+      const bool changed = title.starts_with("Changed: ");
+      return std::pair(changed ? title.substr(9) : title, !changed);
+    };
+    std::stable_sort(files + 1, list.end(),
+                     [&](const std::string& a, const std::string& b) { return byName(a) < byName(b); });
     return list;
   }
   std::string selected(const KvmoPDEByCocoa& panel) const {
@@ -331,6 +347,90 @@ TEST_F(FavoritesPopup, AStoredFavoriteThatIsGoneLeavesTheFirstItem) {
   ASSERT_TRUE(panel->restoreValuesAndReturnError(nullptr));
   EXPECT_EQ(panel->favoritePopUp()->indexOfSelectedItem(), 0);
   EXPECT_FALSE(deleteEnabled(*panel));
+}
+
+TEST_F(FavoritesPopup, SavingWritesTheSettingsAsANewFavoriteAndSelectsIt) {
+  const std::string path = writeFavorite("A", Dictionary{{"FN_STAPLE", Value("6")}}, "first");
+  auto panel = showPanel();
+  choose(*panel, "A");
+  staple(*panel, "2 Staples, Left");
+  {
+    // Cancelled: nothing is written and the changed entry stays.
+    ui::ScriptedInteraction user;
+    user.onModalWindow([](ui::Window& window) { ui::ScriptedInteraction::pressButton(window, "Cancel"); });
+    panel->clickedSaveFavoriteButton(panel->saveFavoriteButton().get());
+    EXPECT_EQ(titles(*panel), (std::vector<std::string>{"Default Settings", "---", "Changed: A", "A"}));
+  }
+  ui::ScriptedInteraction user;
+  std::string shownName, shownComment;
+  user.onModalWindow([&](ui::Window& window) {
+    auto controller = ComTavRinKZ2M4_Plugin::SaveFavoriteWindowController::sharedInstance();
+    shownName = controller->nameField()->stringValue();
+    shownComment = controller->commentField()->stringValue();
+    ASSERT_TRUE(ui::ScriptedInteraction::typeIntoField(window, "NameEdit", "B"));
+    ASSERT_TRUE(ui::ScriptedInteraction::typeIntoField(window, "CommentEdit", "second"));
+    ASSERT_TRUE(ui::ScriptedInteraction::pressButton(window, "Save"));
+  });
+  panel->clickedSaveFavoriteButton(panel->saveFavoriteButton().get());
+  // The dialog starts from the favorite the settings came from.
+  EXPECT_EQ(shownName, "A");
+  EXPECT_EQ(shownComment, "first");
+  EXPECT_EQ(titles(*panel), (std::vector<std::string>{"Default Settings", "---", "A", "B"}));
+  EXPECT_EQ(selected(*panel), "B");
+  EXPECT_TRUE(deleteEnabled(*panel));
+  const FavoriteFile saved(folder + "/B.pfj");
+  EXPECT_EQ(saved.comment(), "second");
+  ASSERT_TRUE(saved.options());
+  EXPECT_EQ(saved.options()->at("FN_STAPLE"), Value("8"));
+  EXPECT_EQ(FavoriteFile(path).options(), (Dictionary{{"FN_STAPLE", Value("6")}}));
+  // The new favorite is what the panel now shows.
+  EXPECT_FALSE(panel->_isDifferFromCurrentFavorite(*panel->printOption()));
+}
+
+TEST_F(FavoritesPopup, AfterTheManagerTheFavoriteIsChosenAgainIfItIsStillThere) {
+  struct Case {
+    const char* what;
+    const char* button;
+    const char* renameTo;  // A's new name in the manager
+    std::vector<std::string> titlesAfter;
+    std::string selectedAfter;
+  } cases[] = {
+      // cancelled: the pop-up is not even read again
+      {"cancel", "Cancel", nullptr, {"Default Settings", "---", "A"}, "A"},
+      {"ok", "OK", nullptr, {"Default Settings", "---", "A", "C"}, "A"},
+      // the settings are A's, not the driver's defaults
+      {"renamed",
+       "OK",
+       "Q",
+       {"Changed: Default Settings", "Default Settings", "---", "C", "Q"},
+       "Changed: Default Settings"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    writeFavorite("A", Dictionary{{"FN_STAPLE", Value("6")}});
+    auto panel = showPanel();
+    choose(*panel, "A");
+    ui::ScriptedInteraction user;
+    user.onModalWindow([&](ui::Window& window) {
+      writeFavorite("C", Dictionary{});
+      if (c.renameTo) {
+        auto controller = ComTavRinKZ2M4_Plugin::FavoriteWindowController::sharedInstance();
+        const auto& rows = controller->favoriteItemArray();
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row)
+          if (rows[row]->name() == "A") {
+            ASSERT_TRUE(controller->favoriteList()->selectRow(row));
+          }
+        ASSERT_TRUE(ui::ScriptedInteraction::typeIntoField(window, "NameEdit", c.renameTo));
+      }
+      ASSERT_TRUE(ui::ScriptedInteraction::pressButton(window, c.button));
+    });
+    panel->clickedBrowseFavoriteButton(nullptr);
+    EXPECT_EQ(titles(*panel), c.titlesAfter);
+    EXPECT_EQ(selected(*panel), c.selectedAfter);
+    EXPECT_EQ(value(*panel, "StapleMode"), "TopEdge");
+  }
 }
 
 }  // namespace
