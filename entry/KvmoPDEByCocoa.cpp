@@ -109,6 +109,13 @@ KvmoPDEByCocoa::KvmoPDEByCocoa(std::shared_ptr<ps::PrintDialogCallback> callback
   addAction("clickedSelectPaperTraySelectionButton:",
             [this](platform::ui::View* sender) { clickedSelectPaperTraySelectionButton(sender); });
   addAction("_selectPrintOption:", [this](platform::ui::View* sender) { _selectPrintOption(sender); });
+  addAction("selectFavorite:", [this](platform::ui::View* sender) { selectFavorite(sender); });
+  addAction("clickedSaveFavoriteButton:",
+            [this](platform::ui::View* sender) { clickedSaveFavoriteButton(sender); });
+  addAction("clickedDeleteFavoriteButton:",
+            [this](platform::ui::View* sender) { clickedDeleteFavoriteButton(sender); });
+  addAction("clickedBrowseFavoriteButton:",
+            [this](platform::ui::View* sender) { clickedBrowseFavoriteButton(sender); });
   // Closing a tray-selection window calls back here.
   addAction(kTrayWindowDidEndSelector, [this](platform::ui::View*) { automaticPapaerTraySelectionDidEnd(); });
   _isMyPluginPDE = false;
@@ -351,7 +358,8 @@ void KvmoPDEByCocoa::_buildUi() {
     if (!_View) _loadView();
     _localizeFixedControls();
     if (_Favorite) AppPreference::sharedInstance()->buildFavoritePopup(*_Favorite);
-    if (_deleteFavoriteButton && !_selectedFavoritePath()) _deleteFavoriteButton->setEnabled(false);
+    if (_deleteFavoriteButton && _currentFavoritePath().value_or("").empty())
+      _deleteFavoriteButton->setEnabled(false);
     _isHiddenNumCopies = _panePlugInMgr->isHiddenNumCopies();
     _isHiddenDuplex = _panePlugInMgr->isHiddenDuplex();
     _isHiddenCollate = _panePlugInMgr->isHiddenCollate();
@@ -788,7 +796,7 @@ void KvmoPDEByCocoa::_buildPopupByPpd(platform::ui::PopUpButton* popUp, platform
 }
 
 // ---------------------------------------------------------------------------
-// Favorites (their change tracking arrives with the favorites pop-up)
+// Favorites (the pop-up and its change tracking: KvmoPDEByCocoaFavorites.cpp)
 
 std::optional<std::string> KvmoPDEByCocoa::_selectedFavoritePath() const {
   const Value path = representedObjectOfSelectedItem(_Favorite.get());
@@ -796,10 +804,6 @@ std::optional<std::string> KvmoPDEByCocoa::_selectedFavoritePath() const {
   if (!text || text->empty()) return std::nullopt;
   return *text;
 }
-
-void KvmoPDEByCocoa::_selectFavoriteWithPath(const std::string&) {}
-
-void KvmoPDEByCocoa::_checkDifferenceFromCurrentFavorite(bool) {}
 
 // ---------------------------------------------------------------------------
 // The tray-selection windows and the device option updater

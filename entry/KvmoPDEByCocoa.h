@@ -136,6 +136,39 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   void automaticPapaerTraySelectionDidEnd();
   void _selectPrintOption(platform::ui::View* sender);
 
+  // The favorites pop-up: the default favorite (item 0), a separator and the
+  // favorite files, and at most one changed entry ("Change Setting" followed
+  // by the favorite's title) in front of the favorite while the settings
+  // differ from it. Indexes are -1 when there is no pop-up or no such item.
+  static constexpr int kFavoriteNotFound = -1;
+  int _indexOfChangePreset() const;
+  int _currentFavoriteIndex() const;
+  // Title and represented object of the current favorite's item (the path
+  // is empty for the default favorite); none without one.
+  std::optional<std::string> _currentFavoriteName() const;
+  std::optional<std::string> _currentFavoritePath() const;
+  // The current favorite's settings in canonical PPD keyword form: a
+  // favorite file's own, or for the default favorite the given defaults,
+  // converted in place. None for a file that cannot be read.
+  std::optional<platform::Dictionary> _currentFavoriteDictionary(platform::Dictionary& defaultSettings) const;
+  static platform::Value _stringFromBooleanIfNeed(const platform::Value& value);
+  // Answers the index of the inserted entry (its title through `title`), or
+  // -1 when nothing could be inserted.
+  int _insertChangingPreset(std::string* title);
+  int _removeChangeingPreset();
+  void _removeChangedPresetTitleFromFavoritePopup();
+  // Whether settings in internal form differ from the current favorite in a
+  // value both hold.
+  bool _isDifferFromCurrentFavorite(const platform::Dictionary& settings) const;
+  void _checkDifferenceFromCurrentFavorite(bool reformat);
+  void _reflectCurrentFavoriteToUi();
+
+  // The favorites row's actions.
+  void selectFavorite(platform::ui::View* sender);
+  void clickedSaveFavoriteButton(platform::ui::View* sender);
+  void clickedDeleteFavoriteButton(platform::ui::View* sender);
+  void clickedBrowseFavoriteButton(platform::ui::View* sender);
+
   // Pop-up helpers: selecting by represented object (false: nothing
   // changed), restoring the item of a dictionary's value, and filling a
   // pop-up with a PPD option's choices.
@@ -156,6 +189,9 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   const std::shared_ptr<platform::ui::Button>& automaticPaperTraySelectionButton() const {
     return _automaticPaperTraySelectionButton;
   }
+  const std::shared_ptr<platform::ui::PopUpButton>& favoritePopUp() const { return _Favorite; }
+  const std::shared_ptr<platform::ui::Button>& saveFavoriteButton() const { return _saveFavoriteButton; }
+  const std::shared_ptr<platform::ui::Button>& deleteFavoriteButton() const { return _deleteFavoriteButton; }
 
   // State, read by the other parts of the plug-in and by tests.
   const std::optional<platform::Dictionary>& printOption() const { return _printOption; }
@@ -177,7 +213,15 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   // The represented object of the favorites pop-up's selected item.
   std::optional<std::string> _selectedFavoritePath() const;
   void _selectFavoriteWithPath(const std::string& path);
-  void _checkDifferenceFromCurrentFavorite(bool reformat);
+  // Steps of selectFavorite: taking the chosen entry (its title, the delete
+  // button), and applying the favorite with the dialog's collation and
+  // two-sided settings.
+  void _takeSelectedFavorite();
+  void _applySelectedFavorite();
+  // The default favorite stands for the driver's defaults, the main panel's
+  // own controls included.
+  platform::Dictionary _driverDefaults() const;
+  void _setDeleteFavoriteEnabled(bool enabled);
 
   // The main view's parts.
   void _localizeFixedControls();
@@ -200,6 +244,14 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
   void _openPaperTraySelection(bool bypass);
   void _narrowFinishingByDevices(const std::optional<platform::Value>& deviceList);
   std::vector<RVSLPopupItem> _outputTrayArray(const platform::Value& stackerList);
+
+  // Favorites state: the title chosen last, and the changed entry's title
+  // (or the chosen one once the view is built).
+  std::string _selectedFavorite;
+  std::string _backupFavoriteName;
+  // Set while a favorite's values go into the controls: the notifications
+  // that this causes must not re-enter the change check.
+  bool _isReflectingFavorite = false;
 
   std::shared_ptr<platform::print::PrintDialogCallback> _pdePluginCallbackObject;
   std::shared_ptr<platform::Bundle> _plugInBundle;
