@@ -62,6 +62,20 @@ const char* kUsage =
     "                      the panel's (a text option shows (text) *VALUE; an option the panel\n"
     "                      does not let the user change now ends with (disabled) or (hidden))\n"
     "  --summary           also print the panel's summary\n"
+    "\n"
+    "Favorites (the user's favorites folder; each step goes through the panel's own dialogs):\n"
+    "  --favorite NAME     choose the favorite NAME in the panel first; its settings are applied\n"
+    "                      and the other options change them\n"
+    "  --save-favorite NAME [--comment TEXT]\n"
+    "                      save the current settings (after the other options) as the favorite\n"
+    "                      NAME through the panel's save dialog, whose name rules apply\n"
+    "  --rename-favorite OLD NEW, --delete-favorite NAME, --import-favorite FILE,\n"
+    "  --export-favorite NAME FILE\n"
+    "                      change the favorites in the favorites manager and press OK\n"
+    "                      (repeatable, in order); they print nothing unless --favorites\n"
+    "  --favorites         print the favorites instead of the settings, one a line:\n"
+    "                      NAME<TAB>COMMENT<TAB>PATH\n"
+    "A favorite a dialog refuses exits with status 2 and the dialog's message.\n"
     "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
     "  --help              show this text\n"
     "\n"
@@ -196,6 +210,29 @@ int main(int argc, char** argv) {
     } else if (arg == "--describe") {
       if (!takeValue(argc, argv, i, value)) return 2;
       options.describe.push_back(value);
+    } else if (arg == "--favorites") {
+      options.listFavorites = true;
+    } else if (arg == "--favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favorite = value;
+    } else if (arg == "--save-favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.saveFavorite = value;
+    } else if (arg == "--comment") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favoriteComment = value;
+    } else if (arg == "--rename-favorite" || arg == "--export-favorite") {
+      std::string other;
+      if (!takeValue(argc, argv, i, value) || !takeValue(argc, argv, i, other)) return 2;
+      options.favoriteRequests.push_back({arg == "--rename-favorite" ? kzhost::FavoriteRequest::Kind::Rename
+                                                                     : kzhost::FavoriteRequest::Kind::Export,
+                                          value, other});
+    } else if (arg == "--delete-favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favoriteRequests.push_back({kzhost::FavoriteRequest::Kind::Delete, value, ""});
+    } else if (arg == "--import-favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favoriteRequests.push_back({kzhost::FavoriteRequest::Kind::Import, "", value});
     } else if (arg == "--list-options") {
       options.listOptions = true;
     } else if (arg == "--summary") {
@@ -247,6 +284,10 @@ int main(int argc, char** argv) {
     return runServerCommand(kzhost::ServerCommand{*serverText, listsPpd, server});
   }
 
+  if (options.favoriteComment && !options.saveFavorite) {
+    std::fprintf(stderr, "kzprint-host: --comment goes with --save-favorite NAME\n");
+    return 2;
+  }
   kzhost::PrintDialogHost host(options);
   kzhost::HostResult result = host.run();
   if (result.exitCode != 0) {
@@ -257,6 +298,13 @@ int main(int argc, char** argv) {
     std::fputs(host.listing().c_str(), stdout);
     return 0;
   }
+  if (options.listFavorites) {
+    for (const kzhost::FavoriteRow& row : host.favoriteRows())
+      std::printf("%s\t%s\t%s\n", row.name.c_str(), row.comment.c_str(), row.path.c_str());
+    return 0;
+  }
+  // Changing favorites has no settings to show.
+  if (!options.favoriteRequests.empty()) return 0;
   // Booleans print as the texts they travel as ("True", "False").
   for (const auto& [key, value] : host.settings()->entries())
     std::printf("%s = %s\n", key.c_str(), value.toText().c_str());
