@@ -41,6 +41,9 @@ struct PanelUser {
   // cancels the dialog; `said` gets the dialog's alert text, if it showed one.
   JobNameChange (*jobName)(platform::print::PrintDialogPanel& panel, const std::optional<std::string>& name,
                            std::string& said);
+  // The job's name as the job-name dialog shows it, for naming the printed
+  // job; false when the panel names the job automatically (or has no name).
+  bool (*shownJobName)(platform::print::PrintDialogPanel& panel, std::string& name);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

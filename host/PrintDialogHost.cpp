@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/CupsJob.h"
+#include "host/HostFiles.h"
 #include "platform/Bundle.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -37,8 +39,7 @@ std::string executableFolder() {
 
 PrintDialogHost::PrintDialogHost(HostOptions options) : options_(std::move(options)) {
   if (options_.bundlePath.empty())
-    options_.bundlePath =
-        (std::filesystem::path(executableFolder()).parent_path() / "KZPrintPanel.plugin").string();
+    options_.bundlePath = HostFiles::plugInBundle();
   if (options_.ppdPath.empty()) options_.ppdPath = options_.bundlePath + "/Contents/Resources/KZ-Press.ppd";
 }
 
@@ -51,13 +52,41 @@ PrintDialogHost::~PrintDialogHost() {
 }
 
 HostResult PrintDialogHost::openPpd() {
+  if (options_.printer) {
+    std::string error;
+    queue_ = CupsQueue::open(*options_.printer, &error);
+    if (!queue_) return {2, "kzprint-host: " + error};
+    options_.ppdPath = queue_->ppdPath();
+    if (!queue_->deviceURI().empty()) options_.deviceURI = queue_->deviceURI();
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(options_.ppdPath, ec))
     return {2, "kzprint-host: no PPD file at " + options_.ppdPath};
   std::string error;
   ppd_ = ps::PpdHandle::open(options_.ppdPath, &error);
   if (!ppd_) return {2, "kzprint-host: cannot read the PPD " + options_.ppdPath + ": " + error};
+  // The user's saved defaults and the instance's options are the dialog's
+  // starting choices, over the queue's own defaults.
+  if (queue_)
+    cupsMarkOptions(ppd_.get(), queue_->optionCount(), const_cast<cups_option_t*>(queue_->options()));
   return {};
+}
+
+void PrintDialogHost::restoreQueueDefaults() {
+  if (!queue_) return;
+  if (const char* copies = queue_->option("copies")) {
+    char* end = nullptr;
+    const long n = std::strtol(copies, &end, 10);
+    if (end && !*end && n >= 1 && n <= 9999) ps::PMPrintSettingsSetValue(settings_.get(), kPMCopiesKey, platform::Value(n));
+  }
+  if (const char* collate = queue_->option("collate"))
+    ps::PMSetCollate(settings_.get(), std::string_view(collate) == "true");
+  if (const char* sides = queue_->option("sides")) {
+    const std::string_view side(sides);
+    ps::PMSetDuplex(settings_.get(), side == "two-sided-long-edge"    ? ps::kPMDuplexNoTumble
+                                     : side == "two-sided-short-edge" ? ps::kPMDuplexTumble
+                                                                      : ps::kPMDuplexNone);
+  }
 }
 
 HostResult PrintDialogHost::restoreSettings() {
@@ -77,6 +106,7 @@ HostResult PrintDialogHost::restoreSettings() {
     record(group);
     for (int s = 0; s < group.num_subgroups; ++s) record(group.subgroups[s]);
   }
+  restoreQueueDefaults();
   if (!options_.settingsPath) return {};
   auto value = platform::PropertyList::readFile(*options_.settingsPath);
   if (!value || !value->isDictionary())
@@ -108,7 +138,7 @@ HostResult PrintDialogHost::loadPanel() {
   };
   hidden_ = {flag("isHiddenNumCopies"), flag("isHiddenCollate"), flag("isHiddenDuplex")};
 
-  auto printer = std::make_shared<ps::Printer>("KZPress", options_.deviceURI);
+  auto printer = std::make_shared<ps::Printer>(queue_ ? queue_->name() : "KZPress", options_.deviceURI);
   auto session = std::make_shared<ps::PrintSession>(printer);
   callback_ = std::make_shared<ps::PrintDialogCallback>(settings_, session, ppd_.get(), !options_.ticketMode);
   auto panels = plugIn_->PDEPanelsForType(ps::kPrintDialogPanelType, callback_);
@@ -171,7 +201,7 @@ void report(const std::string& line) { std::fprintf(stderr, "kzprint-host: %s\n"
 HostResult PrintDialogHost::loadPanelUser(const PanelUser*& user) {
   // Changing or reading an option control is the plug-in's business; its
   // module comes in only when there is something to do with one.
-  const std::string path = executableFolder() + "/" + kPanelUserModule;
+  const std::string path = HostFiles::module(kPanelUserModule);
   std::string error;
   if (!panelUserModule_) panelUserModule_ = platform::DynamicLibrary::open(path, &error);
   auto entry = panelUserModule_ ? reinterpret_cast<PanelUserEntry>(panelUserModule_->symbol(kPanelUserEntry))
@@ -356,7 +386,25 @@ HostResult PrintDialogHost::run() {
   if (options_.outputPath &&
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
     return {1, "kzprint-host: cannot write " + *options_.outputPath};
-  return describeOptions();
+  if (auto r = describeOptions(); r.exitCode) return r;
+  return print();
+}
+
+HostResult PrintDialogHost::print() {
+  if (options_.printFiles.empty() || !queue_) return {};
+  // The job is named as the job-name dialog names it; an automatic name is
+  // the first file's, as lp names a job.
+  std::string title = std::filesystem::path(options_.printFiles.front()).filename().string();
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::string shown;
+  if (user->shownJobName(*panel_, shown)) title = shown;
+  CupsJob job(*settings_, ppd_.get(), *queue_);
+  std::string error;
+  const std::optional<int> id = job.submit(options_.printFiles, title, &error);
+  if (!id) return {4, "kzprint-host: " + error};
+  printedJob_ = queue_->name() + "-" + std::to_string(*id);
+  return {};
 }
 
 }  // namespace kzhost

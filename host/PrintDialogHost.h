@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CupsQueue.h"
 #include "host/PanelUser.h"
 #include "host/PrintDialogWindow.h"
 #include "platform/DynamicLibrary.h"
@@ -38,6 +39,11 @@ struct HostOptions {
   std::optional<std::string> jobName;
   bool summary = false;
   bool ticketMode = false;
+  // --printer QUEUE[/INSTANCE]: the CUPS destination whose PPD, device URI
+  // and saved options the dialog opens with (instead of ppdPath).
+  std::optional<std::string> printer;
+  // --print FILE...: submitted to the printer after a successful save.
+  std::vector<std::string> printFiles;
 };
 
 // Outcome of a run: the process exit code and what to tell the user.
@@ -58,6 +64,8 @@ class PrintDialogHost {
   const std::shared_ptr<platform::print::PrintDialogPanel>& panel() const { return panel_; }
   // What --describe asked for, one text per key (valid after a successful run).
   const std::vector<std::string>& descriptions() const { return descriptions_; }
+  // The printed job as "QUEUE-ID" (after a successful run with --print).
+  const std::optional<std::string>& printedJob() const { return printedJob_; }
 
  private:
   HostResult openPpd();
@@ -73,6 +81,9 @@ class PrintDialogHost {
   HostResult applyDialogControls();
   HostResult applyJobName();
   HostResult describeOptions();
+  // Applies the destination's saved copies, collation and two-sided setting.
+  void restoreQueueDefaults();
+  HostResult print();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);
 
@@ -86,6 +97,8 @@ class PrintDialogHost {
   std::unique_ptr<PrintDialogWindow> dialog_;
   std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
   std::vector<std::string> descriptions_;
+  std::unique_ptr<CupsQueue> queue_;
+  std::optional<std::string> printedJob_;
 };
 
 // The folder of the running executable.

@@ -17,7 +17,7 @@ packages=(
 )
 # Real printers' PPD files, read by the PPD agreement test; python3 runs the
 # layer check.
-if [[ $kind == test ]]; then packages+=(hp-ppd python3); fi
+if [[ $kind == test ]]; then packages+=(hp-ppd python3 cups-daemon cups-client); fi
 
 missing=()
 for p in "${packages[@]}"; do
