@@ -77,8 +77,8 @@ std::optional<int> CupsJob::submit(const std::vector<std::string>& files, const 
     documents.push_back(std::move(fd));
   }
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
-                   queue_.c_str());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                   "/printers/%s", queue_.c_str());
   const std::string resource = "/printers/" + queue_;
   ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
@@ -107,7 +107,8 @@ std::optional<int> CupsJob::submit(const std::vector<std::string>& files, const 
     ssize_t n = 0;
     bool sent = true;
     while (sent && (n = ::read(documents[i].get(), buffer, sizeof buffer)) > 0)
-      sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<std::size_t>(n)) == HTTP_STATUS_CONTINUE;
+      sent = cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, static_cast<std::size_t>(n)) ==
+             HTTP_STATUS_CONTINUE;
     const bool finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, queue_.c_str()) <= IPP_STATUS_OK_CONFLICTING;
     if (!sent || n < 0 || !finished) {
       *error = "cannot send " + files[i] + ": " + cupsLastErrorString();

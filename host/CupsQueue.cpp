@@ -26,11 +26,6 @@ std::unique_ptr<CupsQueue> CupsQueue::open(const std::string& destination, std::
     *error = "no CUPS queue " + destination + " (" + cupsLastErrorString() + ")";
     return nullptr;
   }
-  // An instance lpoptions does not define is not a destination at all.
-  if (instance && (!queue->dest_->instance || *instance != queue->dest_->instance)) {
-    *error = "no CUPS queue " + destination + " (no such instance)";
-    return nullptr;
-  }
   char path[1024] = "";
   time_t modified = 0;
   if (cupsGetPPD3(CUPS_HTTP_DEFAULT, name.c_str(), &modified, path, sizeof path) != HTTP_STATUS_OK) {

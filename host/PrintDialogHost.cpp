@@ -38,8 +38,7 @@ std::string executableFolder() {
 }
 
 PrintDialogHost::PrintDialogHost(HostOptions options) : options_(std::move(options)) {
-  if (options_.bundlePath.empty())
-    options_.bundlePath = HostFiles::plugInBundle();
+  if (options_.bundlePath.empty()) options_.bundlePath = HostFiles::plugInBundle();
   if (options_.ppdPath.empty()) options_.ppdPath = options_.bundlePath + "/Contents/Resources/KZ-Press.ppd";
 }
 
@@ -68,7 +67,11 @@ HostResult PrintDialogHost::openPpd() {
   // The user's saved defaults and the instance's options are the dialog's
   // starting choices, over the queue's own defaults.
   if (queue_)
-    cupsMarkOptions(ppd_.get(), queue_->optionCount(), const_cast<cups_option_t*>(queue_->options()));
+    for (int i = 0; i < queue_->optionCount(); ++i) {
+      const cups_option_t& option = queue_->options()[i];
+      if (option.value && ppdFindChoice(ppdFindOption(ppd_.get(), option.name), option.value))
+        ppdMarkOption(ppd_.get(), option.name, option.value);
+    }
   return {};
 }
 
@@ -77,7 +80,8 @@ void PrintDialogHost::restoreQueueDefaults() {
   if (const char* copies = queue_->option("copies")) {
     char* end = nullptr;
     const long n = std::strtol(copies, &end, 10);
-    if (end && !*end && n >= 1 && n <= 9999) ps::PMPrintSettingsSetValue(settings_.get(), kPMCopiesKey, platform::Value(n));
+    if (end && !*end && n >= 1 && n <= 9999)
+      ps::PMPrintSettingsSetValue(settings_.get(), kPMCopiesKey, platform::Value(n));
   }
   if (const char* collate = queue_->option("collate"))
     ps::PMSetCollate(settings_.get(), std::string_view(collate) == "true");
@@ -369,7 +373,8 @@ HostResult PrintDialogHost::run() {
   dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
   dialog_->showPanelView(panel_->panelView());
   panel_->willShow();
-  if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
+  // A queue's saved choices, like a settings file, are the panel's to restore.
+  if (options_.settingsPath || queue_) panel_->restoreValuesAndReturnError(nullptr);
   for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices,
                     &PrintDialogHost::applyDetailedSettings, &PrintDialogHost::applyJobName}) {
     if (auto r = (this->*step)(); r.exitCode) {

@@ -1,4 +1,6 @@
 // kzprint-host: the print dialog's part, on the command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,12 +132,14 @@ int main(int argc, char** argv) {
     } else if (arg == "--printer") {
       if (!takeValue(argc, argv, i, value)) return 2;
       if (value.empty() || value.front() == '/' || value.back() == '/') {
-        std::fprintf(stderr, "kzprint-host: --printer takes QUEUE or QUEUE/INSTANCE, not %s\n", value.c_str());
+        std::fprintf(stderr, "kzprint-host: --printer takes QUEUE or QUEUE/INSTANCE, not %s\n",
+                     value.c_str());
         return 2;
       }
       options.printer = value;
     } else if (arg == "--print") {
-      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) options.printFiles.push_back(argv[++i]);
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+        options.printFiles.push_back(argv[++i]);
       if (options.printFiles.empty()) {
         std::fprintf(stderr, "kzprint-host: --print needs at least one FILE\n%s", kUsage);
         return 2;
@@ -262,6 +266,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kzprint-host: --print needs --printer QUEUE\n");
     return 2;
   }
+  for (const std::string& file : options.printFiles)
+    if (::access(file.c_str(), R_OK) != 0) {
+      std::fprintf(stderr, "kzprint-host: cannot read %s\n", file.c_str());
+      return 2;
+    }
   kzhost::PrintDialogHost host(options);
   kzhost::HostResult result = host.run();
   if (result.exitCode != 0) {

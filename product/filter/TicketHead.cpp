@@ -9,6 +9,7 @@ namespace kzfilter {
 namespace {
 
 constexpr std::string_view kLinePrefix = "@PJL COMMENT KZTICKET ";
+constexpr std::string_view kChoicePrefix = "@PJL COMMENT KZCHOICE ";
 constexpr std::string_view kBegin = "BEGIN";
 constexpr std::string_view kEnd = "END";
 constexpr std::string_view kEnterLanguage = "@PJL ENTER LANGUAGE=";
@@ -93,48 +94,61 @@ std::vector<TicketHead::Entry> TicketHead::entriesFromOptions(const char* option
   return entries;
 }
 
-std::string TicketHead::write(const std::vector<Entry>& entries, std::string_view language) {
+std::string TicketHead::write(const Content& content, std::string_view language) {
   std::string head(kUniversalExit);
   head += "@PJL";
   head += kNewline;
-  auto line = [&](std::string_view text) {
-    head += kLinePrefix;
+  auto line = [&](std::string_view prefix, std::string_view text) {
+    head += prefix;
     head += text;
     head += kNewline;
   };
-  line(kBegin);
-  for (const auto& [key, value] : entries) line(escape(key) + "=" + escape(value));
-  line(kEnd);
+  line(kLinePrefix, kBegin);
+  for (const auto& [keyword, choice] : content.choices)
+    line(kChoicePrefix, escape(keyword) + "=" + escape(choice));
+  for (const auto& [key, value] : content.entries) line(kLinePrefix, escape(key) + "=" + escape(value));
+  line(kLinePrefix, kEnd);
   head += kEnterLanguage;
   head += language;
   head += kNewline;
   return head;
 }
 
-std::optional<std::vector<TicketHead::Entry>> TicketHead::read(std::string_view bytes, std::size_t* length) {
+std::optional<TicketHead::Content> TicketHead::read(std::string_view bytes, std::size_t* length) {
   std::size_t at = 0;
   if (!bytes.starts_with(kUniversalExit)) return std::nullopt;
   at = kUniversalExit.size();
   auto line = nextLine(bytes, &at);
   if (!line || *line != "@PJL") return std::nullopt;
   line = nextLine(bytes, &at);
-  if (!line || !line->starts_with(kLinePrefix) || line->substr(kLinePrefix.size()) != kBegin) return std::nullopt;
-  std::vector<Entry> entries;
+  if (!line || !line->starts_with(kLinePrefix) || line->substr(kLinePrefix.size()) != kBegin)
+    return std::nullopt;
+  Content content;
   for (;;) {
     line = nextLine(bytes, &at);
-    if (!line || !line->starts_with(kLinePrefix)) return std::nullopt;
-    const std::string_view text = line->substr(kLinePrefix.size());
-    if (text == kEnd) break;
+    if (!line) return std::nullopt;
+    std::vector<Entry>* into = nullptr;
+    std::string_view text;
+    if (line->starts_with(kChoicePrefix) && content.entries.empty()) {
+      into = &content.choices;
+      text = line->substr(kChoicePrefix.size());
+    } else if (line->starts_with(kLinePrefix)) {
+      into = &content.entries;
+      text = line->substr(kLinePrefix.size());
+      if (text == kEnd) break;
+    } else {
+      return std::nullopt;
+    }
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
     auto key = unescape(text.substr(0, eq)), value = unescape(text.substr(eq + 1));
     if (!key || !value) return std::nullopt;
-    entries.emplace_back(std::move(*key), std::move(*value));
+    into->emplace_back(std::move(*key), std::move(*value));
   }
   line = nextLine(bytes, &at);
   if (!line || !line->starts_with(kEnterLanguage)) return std::nullopt;
   if (length) *length = at;
-  return entries;
+  return content;
 }
 
 }  // namespace kzfilter

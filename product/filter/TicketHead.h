@@ -6,6 +6,7 @@
 //
 //   ESC%-12345X@PJL<CR><LF>
 //   @PJL COMMENT KZTICKET BEGIN<CR><LF>
+//   @PJL COMMENT KZCHOICE <keyword>=<choice><CR><LF> (one line per PPD option)
 //   @PJL COMMENT KZTICKET <key>=<value><CR><LF>     (one line per entry)
 //   @PJL COMMENT KZTICKET END<CR><LF>
 //   @PJL ENTER LANGUAGE=<PDF|POSTSCRIPT><CR><LF>
@@ -41,12 +42,19 @@ class TicketHead {
   // (its fifth argument), in the order given.
   static std::vector<Entry> entriesFromOptions(const char* options);
 
-  // The head for the entries; language is the PJL name of the document's
-  // language ("PDF", "POSTSCRIPT").
-  static std::string write(const std::vector<Entry>& entries, std::string_view language);
-  // The entries of a head that write made, with the length of the head in
+  // What a head carries: the job's PPD choices (keyword, choice) and its
+  // ticket entries (key, value).
+  struct Content {
+    std::vector<Entry> choices;
+    std::vector<Entry> entries;
+  };
+
+  // The head; language is the PJL name of the document's language ("PDF",
+  // "POSTSCRIPT").
+  static std::string write(const Content& content, std::string_view language);
+  // What a head that write made carries, with the length of the head in
   // *length; none when the bytes do not begin with such a head.
-  static std::optional<std::vector<Entry>> read(std::string_view bytes, std::size_t* length = nullptr);
+  static std::optional<Content> read(std::string_view bytes, std::size_t* length = nullptr);
 };
 
 }  // namespace kzfilter

@@ -12,9 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "product/filter/PpdChoices.h"
 #include "product/filter/TicketHead.h"
 
 namespace {
+
+using kzfilter::PpdChoices;
 
 bool writeAll(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -61,8 +64,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ERROR: kzprint-ticket: cannot open %s: %s\n", argv[6], std::strerror(errno));
     return 1;
   }
-  const auto entries = kzfilter::TicketHead::entriesFromOptions(argv[5]);
-  const std::string head = kzfilter::TicketHead::write(entries, language());
+  kzfilter::TicketHead::Content content;
+  content.choices = PpdChoices::ofJob(std::getenv("PPD"), argv[5]);
+  content.entries = kzfilter::TicketHead::entriesFromOptions(argv[5]);
+  const std::string head = kzfilter::TicketHead::write(content, language());
   if (!writeAll(1, head.data(), head.size())) {
     std::fprintf(stderr, "ERROR: kzprint-ticket: cannot write the job: %s\n", std::strerror(errno));
     return 1;
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
   }
   const std::string_view exit = kzfilter::TicketHead::kUniversalExit;
   if (!writeAll(1, exit.data(), exit.size())) return 1;
-  std::fprintf(stderr, "INFO: kzprint-ticket: %zu ticket entries\n", entries.size());
+  std::fprintf(stderr, "INFO: kzprint-ticket: %zu PPD choices, %zu ticket entries\n", content.choices.size(),
+               content.entries.size());
   return 0;
 }
