@@ -39,7 +39,7 @@ class TicketHead {
   static std::optional<std::string> unescape(std::string_view text);
 
   // The ticket entries among a job's options as CUPS hands them to a filter
-  // (its fifth argument), in the order given.
+  // (its fifth argument), in libcups' order of option names.
   static std::vector<Entry> entriesFromOptions(const char* options);
 
   // What a head carries: the job's PPD choices (keyword, choice) and its

@@ -430,6 +430,7 @@ TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies",
-                             "--collate", "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
+                             "--collate", "--duplex", "--job-name", "--describe", "--summary",
+                             "--server-lists", "--printer", "--print", "--version", "Exit status"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
