@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <vector>
 
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
@@ -31,6 +33,16 @@ class BuildFolderAway {
   std::string folder_, away_;
   std::error_code error_;
 };
+
+// The "KEY = VALUE" lines of the saved settings (the plug-in's own
+// diagnostics on standard output name the folder it was loaded from).
+std::vector<std::string> settingsLines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(" = ") != std::string::npos) lines.push_back(line);
+  return lines;
+}
 
 bool isExecutable(const fs::path& path) {
   struct stat st {};
@@ -75,7 +87,7 @@ TEST(Install, TheInstalledHostRunsWithoutTheBuildFolderAndSavesWhatTheBuiltOneSa
     version = runProgram({host.string(), "--version"});
   }
   ASSERT_EQ(fromInstall.exitCode, 0) << fromInstall.errors;
-  EXPECT_EQ(fromInstall.output, fromBuild.output);
-  EXPECT_GT(fromBuild.output.size(), 5000u);
+  EXPECT_EQ(settingsLines(fromInstall.output), settingsLines(fromBuild.output));
+  EXPECT_GT(settingsLines(fromBuild.output).size(), 100u);
   EXPECT_EQ(version.output, "kzprint-host " KZ_VERSION "\n");
 }
