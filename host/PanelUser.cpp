@@ -73,25 +73,37 @@ void addChoice(std::string& text, const std::string& value, const std::string& t
   text += platform::format("    %@: %@%@\n", value, title, enabled ? "" : " (disabled)");
 }
 
+struct Choice {
+  std::string value, title;
+  bool enabled = true;
+};
+
+// What the control offers: a pop-up what its items carry, which the panel
+// may have narrowed; other controls the choices of their description.
+std::vector<Choice> choicesOf(RVSLUI& control) {
+  std::vector<Choice> choices;
+  if (control.popupButton) {
+    for (const auto& item : control.popupButton->itemArray())
+      if (const std::string* value = item->representedObject().stringIf(); value && !item->isSeparatorItem())
+        choices.push_back({*value, item->title(), item->isEnabled()});
+    return choices;
+  }
+  const platform::Bundle* bundle = control.pluginBundle().get();
+  for (const auto& choice : control.controlDescription().choices())
+    if (choice.choice)
+      choices.push_back({*choice.choice, ComTavRinKZ2M4_Plugin::RVSLControlDescription::localizedUIString(
+                                             bundle, choice.text.value_or(""))});
+  return choices;
+}
+
 bool describe(platform::print::PrintDialogPanel&, const std::string& key, std::string& text) {
   auto control = controlOf(key);
   if (!control) return false;
   const platform::Bundle* bundle = control->pluginBundle().get();
   text = platform::format("%@: %@\n", key, control->controlDescription().localizedLabel(bundle));
   text += "  choices:\n";
-  if (control->popupButton) {
-    // A pop-up offers what its items carry, which the panel may have narrowed.
-    for (const auto& item : control->popupButton->itemArray())
-      if (const std::string* value = item->representedObject().stringIf(); value && !item->isSeparatorItem())
-        addChoice(text, *value, item->title(), item->isEnabled());
-  } else {
-    for (const auto& choice : control->controlDescription().choices())
-      if (choice.choice)
-        addChoice(text, *choice.choice,
-                  ComTavRinKZ2M4_Plugin::RVSLControlDescription::localizedUIString(bundle,
-                                                                                   choice.text.value_or("")),
-                  true);
-  }
+  for (const Choice& choice : choicesOf(*control))
+    addChoice(text, choice.value, choice.title, choice.enabled);
   text += platform::format("  value: %@\n", control->getStringValue().value_or(""));
   text += platform::format("  enabled: %@\n", control->isEnabled() ? "yes" : "no");
   text += platform::format("  hidden: %@\n", control->isHidden() ? "yes" : "no");
@@ -156,7 +168,25 @@ bool shownJobName(platform::print::PrintDialogPanel& panel, std::string& name) {
   return !name.empty();
 }
 
-const kzhost::PanelUser kPanelUser{change, describe, jobName, shownJobName};
+void options(platform::print::PrintDialogPanel&, std::vector<kzhost::PanelOption>& options) {
+  auto manager = PanePlugInMgr::existingInstance();
+  if (!manager || !manager->rvslMgr()) return;
+  for (const auto& [key, controls] : manager->rvslMgr()->getControlsDictionary()) {
+    if (controls.empty() || !controls.front()) continue;
+    RVSLUI& control = *controls.front();
+    kzhost::PanelOption option;
+    option.key = key;
+    option.title = control.controlDescription().localizedLabel(control.pluginBundle().get());
+    for (const Choice& choice : choicesOf(control))
+      if (choice.enabled) option.choices.emplace_back(choice.value, choice.title);
+    option.value = control.getStringValue().value_or("");
+    option.enabled = control.isEnabled();
+    option.hidden = control.isHidden();
+    options.push_back(std::move(option));
+  }
+}
+
+const kzhost::PanelUser kPanelUser{change, describe, jobName, options, shownJobName};
 
 }  // namespace
 

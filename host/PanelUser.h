@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/print/PrintDialogExtension.h"
@@ -26,6 +27,17 @@ enum class JobNameChange {
   NoDialog,  // the panel shows no job-name button, or the button opens no dialog
 };
 
+// One option control of the panel as a user sees it.
+struct PanelOption {
+  std::string key;
+  std::string title;
+  // Value and title of each choice offered; empty for a text entry.
+  std::vector<std::pair<std::string, std::string>> choices;
+  std::string value;
+  bool enabled = true;
+  bool hidden = false;
+};
+
 struct PanelUser {
   // Changes the control of `key` to `value` as a click or typing would, so
   // the panel's rules run; `report` gets one line per other option the
@@ -41,6 +53,8 @@ struct PanelUser {
   // cancels the dialog; `said` gets the dialog's alert text, if it showed one.
   JobNameChange (*jobName)(platform::print::PrintDialogPanel& panel, const std::optional<std::string>& name,
                            std::string& said);
+  // Every option control the panel registered, by key.
+  void (*options)(platform::print::PrintDialogPanel& panel, std::vector<PanelOption>& options);
   // The job's name as the job-name dialog shows it, for naming the printed
   // job; false when the panel names the job automatically (or has no name).
   bool (*shownJobName)(platform::print::PrintDialogPanel& panel, std::string& name);

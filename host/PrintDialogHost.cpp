@@ -1,5 +1,6 @@
 #include "host/PrintDialogHost.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,6 +10,8 @@
 
 #include "host/CupsJob.h"
 #include "host/HostFiles.h"
+#include "host/OptionCatalog.h"
+#include "host/PpdConstraints.h"
 #include "platform/Bundle.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -112,25 +115,54 @@ HostResult PrintDialogHost::restoreSettings() {
   }
   restoreQueueDefaults();
   if (!options_.settingsPath) return {};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*options_.settingsPath, ec))
+    return {2, "kzprint-host: no print-settings file at " + *options_.settingsPath};
   auto value = platform::PropertyList::readFile(*options_.settingsPath);
   if (!value || !value->isDictionary())
     return {2, "kzprint-host: " + *options_.settingsPath + " is not a print-settings property list"};
   for (const auto& [key, entry] : value->asDictionary()) {
     if (!entry.isString() && !entry.isNumber() && !entry.isBool())
       return {2, "kzprint-host: the print setting " + key + " is neither text nor a number"};
+    // A PPD choice in the settings is the dialog's marked choice. It is
+    // taken as --set takes it: the option and the choice found without
+    // regard to case and kept as the PPD spells them, a choice the PPD does
+    // not have refused.
+    const std::string* text = entry.stringIf();
+    if (text && ppdFindOption(ppd_.get(), key.c_str())) {
+      auto choice = OptionCatalog::ppdChoice(ppd_.get(), key, *text);
+      if (!choice)
+        return {2, "kzprint-host: the PPD has no choice " + *text + " for " + key + " (in " +
+                       *options_.settingsPath + ")"};
+      ps::PMPrintSettingsSetValue(settings_.get(), choice->first, platform::Value(choice->second));
+      ppdMarkOption(ppd_.get(), choice->first.c_str(), choice->second.c_str());
+      // The print system keeps its own two-sided and collation settings in
+      // step with these PPD options; the dialog shows those.
+      if (choice->first == "Duplex") {
+        if (auto mode = PrintDialogWindow::duplexMode(choice->second))
+          ps::PMSetDuplex(settings_.get(), *mode);
+      } else if (choice->first == "Collate") {
+        ps::PMSetCollate(settings_.get(), choice->second == "True");
+      }
+      continue;
+    }
     ps::PMPrintSettingsSetValue(settings_.get(), key, entry);
-    // A PPD choice in the settings is the dialog's marked choice.
-    if (const std::string* choice = entry.stringIf()) ppdMarkOption(ppd_.get(), key.c_str(), choice->c_str());
   }
   return {};
 }
 
+HostResult PrintDialogHost::openBundle() {
+  bundle_ = platform::Bundle::bundleWithPath(options_.bundlePath);
+  if (!bundle_) return {2, "kzprint-host: no plug-in bundle at " + options_.bundlePath};
+  if (!bundle_->principalClass())
+    return {2, "kzprint-host: the bundle " + options_.bundlePath +
+                   " holds no print-dialog plug-in (no module with a principal class)"};
+  return {};
+}
+
 HostResult PrintDialogHost::loadPanel() {
-  auto bundle = platform::Bundle::bundleWithPath(options_.bundlePath);
-  if (!bundle) return {2, "kzprint-host: no plug-in bundle at " + options_.bundlePath};
+  const std::shared_ptr<platform::Bundle>& bundle = bundle_;
   auto principal = bundle->principalClass();
-  if (!principal)
-    return {2, "kzprint-host: the plug-in bundle " + options_.bundlePath + " has no principal class"};
   auto object = principal->create();
   plugIn_ = std::dynamic_pointer_cast<ps::PrintDialogPlugIn>(object);
   if (!plugIn_) return {2, "kzprint-host: the principal class is not a print dialog extension"};
@@ -260,25 +292,152 @@ HostResult PrintDialogHost::applyJobName() {
   return {2, message + ":\n  " + said};
 }
 
+namespace {
+
+bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool containsText(std::string_view text, std::string_view part) {
+  for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+    if (sameText(text.substr(i, part.size()), part)) return true;
+  return false;
+}
+
+// A choice of the colour option that prints without colour.
+bool isMonochrome(std::string_view choice) {
+  for (const char* word : {"gray", "grey", "mono", "black"})
+    if (containsText(choice, word)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<HostResult> PrintDialogHost::applyIppName(std::string& key, std::string& value,
+                                                        const OptionCatalog& catalog) {
+  if (sameText(key, "copies")) {
+    if (!dialog_->typeCopies(value))
+      return HostResult{2, "kzprint-host: the print dialog does not show a copies field that takes " + value};
+    return HostResult{};
+  }
+  if (sameText(key, "sides")) {
+    static const std::pair<const char*, const char*> kSides[] = {{"one-sided", "None"},
+                                                                 {"two-sided-long-edge", "DuplexNoTumble"},
+                                                                 {"two-sided-short-edge", "DuplexTumble"}};
+    for (const auto& [ipp, duplex] : kSides)
+      if (sameText(value, ipp)) {
+        if (!dialog_->chooseDuplex(duplex))
+          return HostResult{2, "kzprint-host: the print dialog does not show its two-sided controls"};
+        return HostResult{};
+      }
+    return HostResult{
+        2, "kzprint-host: sides takes one-sided, two-sided-long-edge or two-sided-short-edge, not " + value};
+  }
+  if (sameText(key, "media")) {
+    const HostOption* pageSize = catalog.find("PageSize");
+    if (!pageSize || !pageSize->fromPpd) return std::nullopt;
+    key = pageSize->key;
+    if (OptionCatalog::spelling(*pageSize, value)) return std::nullopt;
+    // A self-describing media name (iso_a4_210x297mm, na_letter_8.5x11in)
+    // names the size between its class and its dimensions.
+    const std::size_t first = value.find('_'), last = value.rfind('_');
+    if (first != std::string::npos && last > first + 1) {
+      const std::string name = value.substr(first + 1, last - first - 1);
+      if (OptionCatalog::spelling(*pageSize, name)) value = name;
+    }
+    return std::nullopt;
+  }
+  if (sameText(key, "print-color-mode")) {
+    const HostOption* colour = catalog.find("ColorModel");
+    if (!colour || !colour->fromPpd) return std::nullopt;
+    const bool mono = sameText(value, "monochrome");
+    if (!mono && !sameText(value, "color"))
+      return HostResult{2, "kzprint-host: print-color-mode takes color or monochrome, not " + value};
+    key = colour->key;
+    // The PPD's default colour choice when colour is asked and it prints in colour.
+    ppd_option_t* option = ppdFindOption(ppd_.get(), key.c_str());
+    if (!mono && option && !isMonochrome(option->defchoice) &&
+        OptionCatalog::spelling(*colour, option->defchoice)) {
+      value = option->defchoice;
+      return std::nullopt;
+    }
+    for (const auto& [choice, title] : colour->choices)
+      if (isMonochrome(choice) == mono) {
+        value = choice;
+        return std::nullopt;
+      }
+    return HostResult{2, "kzprint-host: the printer's PPD has no " +
+                             std::string(mono ? "monochrome" : "colour") + " choice for " + key};
+  }
+  if (sameText(key, "page-ranges") && !catalog.find(key)) {
+    // Which pages print is the print system's business, not the printer's.
+    return HostResult{2,
+                      "kzprint-host: page-ranges is not an option of the printer; it applies to a job the "
+                      "print system prints"};
+  }
+  return std::nullopt;
+}
+
 HostResult PrintDialogHost::applyChoices() {
   if (options_.choices.empty()) return {};
   const PanelUser* user = nullptr;
   if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::vector<PanelOption> panelOptions;
+  user->options(*panel_, panelOptions);
+  const OptionCatalog catalog(ppd_.get(), *settings_, panelOptions);
   // An option with a control of the panel is changed where a user changes
   // it, in the detailed-settings dialog; any other is a choice of the PPD,
   // marked in the dialog first, then the panel hears of it.
   Changes controls;
-  for (const auto& [key, value] : options_.choices) {
-    std::string description;
-    if (user->describe(*panel_, key, description)) {
-      controls.emplace_back(key, value);
+  for (auto [key, value] : options_.choices) {
+    if (auto handled = applyIppName(key, value, catalog)) {
+      if (handled->exitCode) return *handled;
       continue;
     }
-    if (!callback_->willChangePPDOptionKeyValue(key, value))
-      return {2, "kzprint-host: the PPD has no choice " + value + " for " + key};
-    panel_->PPDOptionKeyValueDidChange(key, value);
+    const HostOption* option = catalog.find(key);
+    if (!option)
+      return {2, "kzprint-host: the printer has no option " + key + " (--list-options lists them)"};
+    std::string description;
+    const bool hasControl = user->describe(*panel_, option->key, description);
+    const std::optional<std::string> spelled = OptionCatalog::spelling(*option, value);
+    if (!spelled)
+      return {2, "kzprint-host: the " + std::string(hasControl ? "panel offers" : "PPD has") + " no " +
+                     (hasControl ? "value " : "choice ") + value + " for " + option->key};
+    if (hasControl) {
+      controls.emplace_back(option->key, *spelled);
+      continue;
+    }
+    // The dialog's own two-sided and collation controls stand for these
+    // PPD options; the panel reads them when it saves.
+    if (option->key == "Duplex" && PrintDialogWindow::duplexMode(*spelled)) {
+      if (!dialog_->chooseDuplex(*spelled))
+        return {2, "kzprint-host: the print dialog does not show its two-sided controls"};
+      continue;
+    }
+    if (option->key == "Collate" && (*spelled == "True" || *spelled == "False")) {
+      if (!dialog_->setCollate(*spelled == "True"))
+        return {2, "kzprint-host: the print dialog does not show its collation check box"};
+      continue;
+    }
+    if (!callback_->answersWillChangePPDOptionKeyValue())
+      return {2, "kzprint-host: " + option->key +
+                     " is a choice of the PPD, which a host in ticket mode (--ticket-mode) does not take"};
+    const auto choice = OptionCatalog::ppdChoice(ppd_.get(), option->key, *spelled);
+    if (!choice || !callback_->willChangePPDOptionKeyValue(choice->first, choice->second))
+      return {2, "kzprint-host: the PPD has no choice " + value + " for " + option->key};
+    panel_->PPDOptionKeyValueDidChange(choice->first, choice->second);
   }
   return changeInDetailedSettings(*user, controls, "the panel's settings are incomplete:");
+}
+
+HostResult PrintDialogHost::listOptions() {
+  if (!options_.listOptions) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::vector<PanelOption> panelOptions;
+  user->options(*panel_, panelOptions);
+  listing_ = OptionCatalog(ppd_.get(), *settings_, panelOptions).listing();
+  return {};
 }
 
 namespace {
@@ -355,20 +514,72 @@ HostResult PrintDialogHost::changeInDetailedSettings(const PanelUser& user, cons
   return {};
 }
 
+HostResult PrintDialogHost::checkPpdConstraints() {
+  PpdConstraints constraints(ppd_.get());
+  auto savedChoices = [&] {
+    std::vector<PpdChoice> choices;
+    for (const auto& [key, value] : settings_->entries())
+      if (const std::string* choice = value.stringIf()) choices.emplace_back(key, *choice);
+    return choices;
+  };
+  std::vector<PpdConflict> conflicts = constraints.conflicts(savedChoices());
+  if (conflicts.empty()) return {};
+  std::string pairs;
+  for (const PpdConflict& conflict : conflicts) pairs += "\n  " + conflict.describe();
+  if (!options_.answerYes)
+    return {3,
+            "kzprint-host: the printer's PPD forbids these choices together (--answer yes resolves them):" +
+                pairs};
+
+  // The choice the user made last is the one libcups keeps.
+  std::optional<PpdChoice> preferred;
+  for (const auto& [key, value] : options_.choices)
+    if (ppdFindOption(ppd_.get(), key.c_str())) preferred = PpdChoice{key, value};
+  auto before = savedChoices();
+  auto changes = constraints.resolve(preferred);
+  if (!changes || changes->empty())
+    return {3,
+            "kzprint-host: the printer's PPD forbids these choices together and libcups finds no way out:" +
+                pairs};
+  for (const auto& [option, choice] : *changes) {
+    std::string old;
+    for (const auto& [key, value] : before)
+      if (key == option) old = value;
+    report("the PPD's constraints changed " + option + ": " + old + " -> " + choice);
+    // The dialog takes the new choice and the panel hears of it, as after a
+    // user's change; a host without the hand-over keeps it in the settings.
+    if (!callback_->willChangePPDOptionKeyValue(option, choice))
+      platform::print::PMPrintSettingsSetValue(settings_.get(), option, platform::Value(choice));
+    panel_->PPDOptionKeyValueDidChange(option, choice);
+  }
+  if (!panel_->saveValuesAndReturnError(nullptr))
+    return {1, "kzprint-host: the panel refused to save after the PPD's constraints were resolved"};
+  conflicts = constraints.conflicts(savedChoices());
+  if (conflicts.empty()) return {};
+  pairs.clear();
+  for (const PpdConflict& conflict : conflicts) pairs += "\n  " + conflict.describe();
+  return {3, "kzprint-host: the panel undid the resolution of the printer's PPD constraints:" + pairs};
+}
+
 HostResult PrintDialogHost::run() {
+  // The PPD defaults to the bundle's copy: a bundle that is no plug-in is
+  // the fault to name first.
+  if (auto r = openBundle(); r.exitCode) return r;
   if (auto r = openPpd(); r.exitCode) return r;
   if (auto r = restoreSettings(); r.exitCode) return r;
   if (auto r = loadPanel(); r.exitCode) return r;
 
   // The status of a refused save is only in the log line the panel writes.
   std::optional<int> saveStatus;
+  platform::LogHook outer;
   auto previous = platform::setLogHook([&](platform::LogChannel channel, const std::string& line) {
     int status = 0;
     if (channel == platform::LogChannel::System &&
         std::sscanf(line.c_str(), "### ## err=%d saveValuesAndReturnError", &status) == 1)
       saveStatus = status;
-    return false;
+    return outer && outer(channel, line);
   });
+  outer = previous;
 
   dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
   dialog_->showPanelView(panel_->panelView());
@@ -383,6 +594,12 @@ HostResult PrintDialogHost::run() {
     }
   }
   bool saved = panel_->saveValuesAndReturnError(nullptr);
+  if (saved) {
+    if (auto r = checkPpdConstraints(); r.exitCode) {
+      platform::setLogHook(previous);
+      return r;
+    }
+  }
   platform::setLogHook(previous);
   if (!saved)
     return {1,
@@ -392,6 +609,7 @@ HostResult PrintDialogHost::run() {
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
     return {1, "kzprint-host: cannot write " + *options_.outputPath};
   if (auto r = describeOptions(); r.exitCode) return r;
+  if (auto r = listOptions(); r.exitCode) return r;
   return print();
 }
 

@@ -12,12 +12,15 @@
 #include "host/CupsQueue.h"
 #include "host/PanelUser.h"
 #include "host/PrintDialogWindow.h"
+#include "platform/Bundle.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/print/PpdHandle.h"
 #include "platform/print/PrintDialogCallback.h"
 #include "platform/print/PrintDialogExtension.h"
 
 namespace kzhost {
+
+class OptionCatalog;
 
 struct HostOptions {
   std::string ppdPath;                      // empty: the PPD copy inside the plug-in bundle
@@ -38,6 +41,7 @@ struct HostOptions {
   // for its Auto choice.
   std::optional<std::string> jobName;
   bool summary = false;
+  bool listOptions = false;  // --list-options: every option, as lpoptions -l shows them
   bool ticketMode = false;
   // --printer QUEUE[/INSTANCE]: the CUPS destination whose PPD, device URI
   // and saved options the dialog opens with (instead of ppdPath).
@@ -64,10 +68,13 @@ class PrintDialogHost {
   const std::shared_ptr<platform::print::PrintDialogPanel>& panel() const { return panel_; }
   // What --describe asked for, one text per key (valid after a successful run).
   const std::vector<std::string>& descriptions() const { return descriptions_; }
+  // What --list-options asked for (valid after a successful run).
+  const std::string& listing() const { return listing_; }
   // The printed job as "QUEUE-ID" (after a successful run with --print).
   const std::optional<std::string>& printedJob() const { return printedJob_; }
 
  private:
+  HostResult openBundle();
   HostResult openPpd();
   HostResult loadPanel();
   HostResult restoreSettings();
@@ -81,6 +88,15 @@ class PrintDialogHost {
   HostResult applyDialogControls();
   HostResult applyJobName();
   HostResult describeOptions();
+  HostResult listOptions();
+  // The IPP job attributes a CUPS user types (copies, sides, media,
+  // print-color-mode, page-ranges): done through the dialog's own control
+  // (answered), refused (answered), or turned into the PPD option and choice
+  // they stand for (none, key and value changed).
+  std::optional<HostResult> applyIppName(std::string& key, std::string& value, const OptionCatalog& catalog);
+  // The PPD's own constraints over the saved choices: a forbidden pair
+  // fails, unless --answer yes, which takes libcups' resolution and saves again.
+  HostResult checkPpdConstraints();
   // Applies the destination's saved copies, collation and two-sided setting.
   void restoreQueueDefaults();
   HostResult print();
@@ -89,6 +105,7 @@ class PrintDialogHost {
 
   HostOptions options_;
   platform::print::PpdHandle ppd_;
+  std::shared_ptr<platform::Bundle> bundle_;
   std::shared_ptr<platform::print::PrintSettings> settings_;
   std::shared_ptr<platform::print::PrintDialogCallback> callback_;
   std::shared_ptr<platform::print::PrintDialogPlugIn> plugIn_;
@@ -97,6 +114,7 @@ class PrintDialogHost {
   std::unique_ptr<PrintDialogWindow> dialog_;
   std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
   std::vector<std::string> descriptions_;
+  std::string listing_;
   std::unique_ptr<CupsQueue> queue_;
   std::optional<std::string> printedJob_;
 };

@@ -117,7 +117,8 @@ std::optional<ServerAddress> parseServerAddress(const std::string& text, std::st
 
 int printServerLists(const ServerOptions& options) {
   std::map<std::string, platform::Array> lists;
-  bool complete = readLists(options, &lists);
+  // Half an answer on standard output would pass for the server's lists.
+  if (!readLists(options, &lists)) return 1;
   for (const std::string& name : WebServiceClient::listNames()) {
     const platform::Array& list = lists[name];
     std::printf("%s\n", platform::format("%@ (%d entries)", name, static_cast<int>(list.size())).c_str());
@@ -128,7 +129,7 @@ int printServerLists(const ServerOptions& options) {
       std::printf("  %s\n", line.c_str());
     }
   }
-  return complete ? 0 : 1;
+  return 0;
 }
 
 int writeServerListsIntoPpd(const ServerOptions& options, const std::string& ppdPath) {

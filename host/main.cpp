@@ -14,6 +14,7 @@
 #include "platform/Bundle.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Format.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -41,7 +42,12 @@ const char* kUsage =
     "  --set KEY=VALUE     change an option before saving, as a user would (repeatable): the\n"
     "                      panel's option control of KEY when it has one, so that its rules\n"
     "                      run, else the PPD choice in the dialog; options the panel changes or\n"
-    "                      refuses on the way are reported on standard error\n"
+    "                      refuses on the way are reported on standard error. KEY and VALUE\n"
+    "                      match without regard to case and are saved as the PPD or the panel\n"
+    "                      spells them; the IPP names copies, sides (one-sided,\n"
+    "                      two-sided-long-edge, two-sided-short-edge), media (a PageSize choice\n"
+    "                      or a name such as iso_a4_210x297mm) and print-color-mode (color,\n"
+    "                      monochrome) set the dialog's controls or the PPD options they stand for\n"
     "  --detailed KEY=VALUE\n"
     "                      change an option inside the detailed-settings dialog (repeatable):\n"
     "                      the panel's Show Detailed Settings button opens it, the option\n"
@@ -49,7 +55,11 @@ const char* kUsage =
     "                      dialog's check of missing values runs (after --set)\n"
     "  --answer yes|no     how to answer the panel's questions about conflicting options:\n"
     "                      yes applies the repair it proposes, no (the default) keeps the\n"
-    "                      other options and refuses the setting (exit status 3)\n"
+    "                      other options and refuses the setting (exit status 3); after the\n"
+    "                      panel's rules the saved choices are checked against the printer's\n"
+    "                      PPD constraints: a forbidden pair fails with both options named\n"
+    "                      (exit status 3), and yes takes libcups' resolution instead, keeping\n"
+    "                      the choice set last\n"
     "  --copies N          type N into the dialog's copies field\n"
     "  --collate yes|no    check or uncheck the dialog's collation box\n"
     "  --duplex NAME       the dialog's two-sided printing: None, DuplexNoTumble (long-edge\n"
@@ -63,6 +73,10 @@ const char* kUsage =
     "  --describe KEY      also print what the panel's option control of KEY shows: its title,\n"
     "                      its choices with their titles, its value, whether it is enabled and\n"
     "                      whether it is hidden (repeatable)\n"
+    "  --list-options      print every option instead of the settings, as lpoptions -l does:\n"
+    "                      KEY/TEXT: CHOICE *CURRENT CHOICE ..., the PPD's options first, then\n"
+    "                      the panel's (a text option shows (text) *VALUE; an option the panel\n"
+    "                      does not let the user change now ends with (disabled) or (hidden))\n"
     "  --summary           also print the panel's summary\n"
     "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
     "  --version           show the host's version\n"
@@ -115,6 +129,16 @@ int main(int argc, char** argv) {
   // Installed, the host's resources are not beside the executable.
   if (const std::string bundle = kzhost::HostFiles::installedHostBundle(); !bundle.empty())
     platform::Bundle::setMainBundle(bundle);
+  // Standard output carries the result alone: what the plug-in writes there
+  // inside a print dialog goes to the system log here (mirrored on standard
+  // error with KZ_LOG_STDERR).
+  platform::setLogHook([](platform::LogChannel channel, const std::string& text) {
+    if (channel != platform::LogChannel::StandardOutput) return false;
+    std::string line = text;
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    platform::systemLog(line);
+    return true;
+  });
   kzhost::HostOptions options;
   std::optional<std::string> serverText, listsPpd;
   bool printLists = false;
@@ -129,6 +153,10 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--ppd") {
       if (!takeValue(argc, argv, i, options.ppdPath)) return 2;
+      if (options.ppdPath.empty()) {
+        std::fprintf(stderr, "kzprint-host: --ppd needs the path of a PPD file, not an empty text\n");
+        return 2;
+      }
     } else if (arg == "--printer") {
       if (!takeValue(argc, argv, i, value)) return 2;
       if (value.empty() || value.front() == '/' || value.back() == '/') {
@@ -209,6 +237,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--describe") {
       if (!takeValue(argc, argv, i, value)) return 2;
       options.describe.push_back(value);
+    } else if (arg == "--list-options") {
+      options.listOptions = true;
     } else if (arg == "--summary") {
       options.summary = true;
     } else if (arg == "--ticket-mode") {
@@ -276,6 +306,10 @@ int main(int argc, char** argv) {
   if (result.exitCode != 0) {
     std::fprintf(stderr, "%s\n", result.message.c_str());
     return result.exitCode;
+  }
+  if (options.listOptions) {
+    std::fputs(host.listing().c_str(), stdout);
+    return 0;
   }
   // Booleans print as the texts they travel as ("True", "False").
   for (const auto& [key, value] : host.settings()->entries())

@@ -137,6 +137,82 @@ TEST(PrintDialogHost, SavesEveryPaneOptionAndRestoresTheSameSettings) {
   EXPECT_EQ(savedEntries(again.output), printed);
 }
 
+TEST(PrintDialogHost, StandardOutputCarriesOnlyTheSettings) {
+  ProgramRun run = runHost({});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) EXPECT_NE(line.find(" = "), std::string::npos) << line;
+}
+
+TEST(PrintDialogHost, ListsEveryOptionAsLpoptionsDoes) {
+  ProgramRun run = runHost({"--list-options", "--set", "ColorModel=Gray", "--set", "MailNotifyJobEnd=True",
+                            "--set", "MailAddress=ops@example.com"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::map<std::string, std::string> lines;  // key -> the rest of its line
+  std::istringstream in(run.output);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t slash = line.find('/');
+    ASSERT_NE(slash, std::string::npos) << line;
+    lines[line.substr(0, slash)] = line.substr(slash);
+  }
+  EXPECT_EQ(lines["ColorModel"], "/Colour: CMYK1 CMYK2 *Gray");
+  EXPECT_EQ(lines["Duplex"], "/Two-Sided: *None DuplexNoTumble DuplexTumble SimplexTumble");
+  EXPECT_TRUE(lines["MailAddress"].ends_with(": (text) *ops@example.com")) << lines["MailAddress"];
+  for (const std::string& key : samplePaneOptions()) EXPECT_TRUE(lines.count(key)) << key;
+}
+
+// What a CUPS user types with lp -o: names and choices in any case, and the
+// common IPP names, saved as the PPD spells them.
+TEST(PrintDialogHost, TakesOptionsAsACupsUserTypesThem) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> saved;
+  } cases[] = {
+      {{"--set", "colormodel=gray"}, {{"ColorModel", "Gray"}}},
+      {{"--set", "duplex=duplextumble"}, {{"Duplex", "DuplexTumble"}}},
+      {{"--set", "print-color-mode=monochrome"}, {{"ColorModel", "Gray"}}},
+      {{"--set", "ColorModel=Gray", "--set", "print-color-mode=color"}, {{"ColorModel", "CMYK1"}}},
+      {{"--set", "sides=two-sided-short-edge"}, {{"Duplex", "DuplexTumble"}}},
+      {{"--set", "collate=false"}, {{"Collate", "False"}}},
+      {{"--set", "media=iso_a3_297x420mm"}, {{"PageSize", "A3"}}},
+      {{"--set", "media=letter"}, {{"PageSize", "Letter"}}},
+      {{"--set", "copies=4"}, {{"com.apple.print.PrintSettings.PMCopies", "4"}}},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = runHost(c.args);
+    ASSERT_EQ(run.exitCode, 0) << c.args[1] << ": " << run.errors;
+    auto saved = savedEntries(run.output);
+    for (const auto& [key, value] : c.saved) EXPECT_EQ(saved[key], value) << c.args[1];
+  }
+
+  // A settings file is taken the same way.
+  TempFolder tmp;
+  writeFile(tmp / "s.plist",
+            "<plist version=\"1.0\"><dict><key>Duplex</key><string>duplexnotumble</string></dict></plist>");
+  ProgramRun restored = runHost({"--settings", tmp / "s.plist"});
+  ASSERT_EQ(restored.exitCode, 0) << restored.errors;
+  EXPECT_EQ(savedEntries(restored.output)["Duplex"], "DuplexNoTumble");
+
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string message;
+  } refusals[] = {
+      {{"--set", "sides=both"},
+       "kzprint-host: sides takes one-sided, two-sided-long-edge or two-sided-short-edge, not both\n"},
+      {{"--set", "print-color-mode=sepia"},
+       "kzprint-host: print-color-mode takes color or monochrome, not sepia\n"},
+      {{"--set", "page-ranges=1-3"},
+       "kzprint-host: page-ranges is not an option of the printer; it applies to a job the print system "
+       "prints\n"},
+  };
+  for (const Refusal& r : refusals) {
+    ProgramRun run = runHost(r.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors, r.message);
+    EXPECT_EQ(run.output, "");
+  }
+}
+
 TEST(PrintDialogHost, ThePanelOverridesWhatItsOptionsDecide) {
   TempFolder tmp;
   const std::string input = tmp / "in.plist";
@@ -187,6 +263,32 @@ TEST(PrintDialogHost, AConflictingOptionIsRefusedUnlessTheRepairIsAccepted) {
   EXPECT_EQ(saved["ImpositionCustomMode"], "Booklet");
 }
 
+// The panel knows its own rules, not every pair a printer's PPD forbids;
+// the sample PPD forbids stapling envelopes, which no pane rule covers.
+TEST(PrintDialogHost, APairThePpdForbidsFailsUnlessLibcupsMayResolveIt) {
+  const std::vector<std::string> sets = {"--set", "TNMediaType=Envelope", "--set",
+                                         "StapleMode=TopLeftCorner"};
+  ProgramRun refused = runHost(sets);
+  EXPECT_EQ(refused.exitCode, 3);
+  EXPECT_EQ(refused.errors,
+            "kzprint-host: the printer's PPD forbids these choices together (--answer yes resolves them):\n"
+            "  StapleMode=TopLeftCorner with TNMediaType=Envelope\n");
+  EXPECT_TRUE(savedEntries(refused.output).empty());
+
+  std::vector<std::string> args = sets;
+  args.insert(args.end(), {"--answer", "yes"});
+  ProgramRun resolved = runHost(args);
+  ASSERT_EQ(resolved.exitCode, 0) << resolved.errors;
+  // The choice made last stays; libcups changes the other.
+  EXPECT_NE(resolved.errors.find("kzprint-host: the PPD's constraints changed TNMediaType: Envelope -> "),
+            std::string::npos)
+      << resolved.errors;
+  auto saved = savedEntries(resolved.output);
+  EXPECT_EQ(saved["StapleMode"], "TopLeftCorner");
+  EXPECT_NE(saved["TNMediaType"], "Envelope");
+  EXPECT_FALSE(saved["TNMediaType"].empty());
+}
+
 TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
   struct Case {
     std::vector<std::string> args;
@@ -199,7 +301,9 @@ TEST(PrintDialogHost, SettingsThePanelCannotTakeAreClearErrors) {
       {{"--set", "StapleMode=NoSuchStaple"},
        2,
        "kzprint-host: the panel offers no value NoSuchStaple for StapleMode\n"},
-      {{"--set", "NoSuchOption=1"}, 2, "kzprint-host: the PPD has no choice 1 for NoSuchOption\n"},
+      {{"--set", "NoSuchOption=1"},
+       2,
+       "kzprint-host: the printer has no option NoSuchOption (--list-options lists them)\n"},
       {{"--answer", "maybe"}, 2, "kzprint-host: --answer takes yes or no, not maybe\n"},
       // Switched on without the value it needs: the panel's check says what is missing.
       {{"--set", "SecurityPrint=True"}, 1, "kzprint-host: the panel's settings are incomplete:\n"},
@@ -376,6 +480,8 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
   TempFolder tmp;
   writeFile(tmp / "bad.ppd", "not a PPD\n");
   writeFile(tmp / "bad.plist", "<plist><array>");
+  writeFile(tmp / "choice.plist",
+            "<plist version=\"1.0\"><dict><key>Duplex</key><string>Sideways</string></dict></plist>");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -384,9 +490,22 @@ TEST(PrintDialogHost, RefusesBadInputWithAClearMessage) {
       {{"--ppd", tmp / "missing.ppd"}, 2, "kzprint-host: no PPD file at " + (tmp / "missing.ppd")},
       {{"--ppd", tmp / "bad.ppd"}, 2, "kzprint-host: cannot read the PPD " + (tmp / "bad.ppd")},
       {{"--settings", tmp / "bad.plist"}, 2, "is not a print-settings property list"},
-      {{"--plugin", tmp.path(), "--ppd", KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd"},
+      {{"--settings", tmp / "missing.plist"},
        2,
-       "has no principal class"},
+       "kzprint-host: no print-settings file at " + (tmp / "missing.plist")},
+      {{"--ppd", ""}, 2, "kzprint-host: --ppd needs the path of a PPD file, not an empty text"},
+      // Without --ppd the PPD would be looked for in the bundle: the bundle is the fault to name.
+      {{"--plugin", tmp.path()},
+       2,
+       "kzprint-host: the bundle " + tmp.path() +
+           " holds no print-dialog plug-in (no module with a principal class)"},
+      {{"--ticket-mode", "--set", "Punch=Left"},
+       2,
+       "kzprint-host: Punch is a choice of the PPD, which a host in ticket mode (--ticket-mode) does not "
+       "take"},
+      {{"--settings", tmp / "choice.plist"},
+       2,
+       "the PPD has no choice Sideways for Duplex (in " + (tmp / "choice.plist")},
       {{"--set", "Punch=NoSuchPunch"}, 2, "the PPD has no choice NoSuchPunch for Punch"},
       {{"--copies", "0"}, 2, "--copies takes a number from 1 to 9999, not 0"},
       {{"--collate", "maybe"}, 2, "--collate takes yes or no, not maybe"},
@@ -429,8 +548,9 @@ TEST(PrintDialogHost, RefusesASettingsFileThatWouldUnfoldWithoutExhaustingMemory
 TEST(PrintDialogHost, HelpListsTheOptions) {
   ProgramRun run = runHost({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  for (const char* option : {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies",
-                             "--collate", "--duplex", "--job-name", "--describe", "--summary",
-                             "--server-lists", "--printer", "--print", "--version", "Exit status"})
+  for (const char* option :
+       {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies", "--collate",
+        "--duplex", "--job-name", "--describe", "--summary", "--server-lists", "--list-options", "--printer",
+        "--print", "--version", "Exit status"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
