@@ -108,8 +108,8 @@ TEST_F(PrintThroughCups, TheJobCarriesThePanelsChoicesAndItsWholeTicket) {
   EXPECT_EQ(choices["ColorModel"], "Gray");
   EXPECT_EQ(choices["StapleMode"], "TopLeftCorner");
   EXPECT_EQ(saved.at("com.apple.print.PrintSettings.PMCopies"), "2");
-  // Favorites: a job printed from a favorite is checked here too (added with
-  // the favorites work).
+  // A job printed from a chosen favorite belongs here as well: its entries
+  // must reach the head in the same way.
 }
 
 TEST_F(PrintThroughCups, TheQueuesSavedOptionsAndInstanceComeFirst) {
