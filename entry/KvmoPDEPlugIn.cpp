@@ -1,12 +1,15 @@
 #include "entry/KvmoPDEPlugIn.h"
 
 #include "entry/KvmoPDEByCocoa.h"
+#include "entry/PaneFavoriteSettingsSource.h"
 #include "platform/ClassRegistry.h"
 
 namespace ComTavRinKZ2M4_Plugin {
 
 bool KvmoPDEPlugIn::initWithBundle(std::shared_ptr<platform::Bundle> bundle) {
   _plugInBundle = std::move(bundle);
+  // The favorites manager lives below the panes and learns their settings from here.
+  PaneFavoriteSettingsSource::registerIfNeeded();
   return true;
 }
 

@@ -49,6 +49,7 @@ class FavoritesTest : public ::testing::Test {
     platform::StandardFolders::setMachineLibraryFolder(machineLibrary());
     platform::StandardFolders::setUserPreferencesFolder(folder_ / "home/.config/Preferences");
     platform::StandardFolders::setHomeFolder(folder_ / "home");
+    platform::StandardFolders::setTrashFolder(trashFolder());
   }
 
   void TearDown() override {
@@ -61,6 +62,7 @@ class FavoritesTest : public ::testing::Test {
     platform::StandardFolders::setMachineLibraryFolder(std::nullopt);
     platform::StandardFolders::setUserPreferencesFolder(std::nullopt);
     platform::StandardFolders::setHomeFolder(std::nullopt);
+    platform::StandardFolders::setTrashFolder(std::nullopt);
   }
 
   std::string userLibrary() const { return folder_ / "home/Library/Containers/app/Data/Library"; }
@@ -69,6 +71,8 @@ class FavoritesTest : public ::testing::Test {
   std::string favoriteFolder() const {
     return folder_ / "home/Library/Preferences/Tav Rin/KZ Print Server/KZ-Press/favorite";
   }
+
+  std::string trashFolder() const { return folder_ / "home/.local/share/Trash"; }
 
   TempFolder folder_;
   std::string bundlePath_;
