@@ -55,6 +55,9 @@ struct PanelUser {
                            std::string& said);
   // Every option control the panel registered, by key.
   void (*options)(platform::print::PrintDialogPanel& panel, std::vector<PanelOption>& options);
+  // The job's name as the job-name dialog shows it, for naming the printed
+  // job; false when the panel names the job automatically (or has no name).
+  bool (*shownJobName)(platform::print::PrintDialogPanel& panel, std::string& name);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

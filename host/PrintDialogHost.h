@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CupsQueue.h"
 #include "host/PanelUser.h"
 #include "host/PrintDialogWindow.h"
 #include "platform/Bundle.h"
@@ -42,6 +43,11 @@ struct HostOptions {
   bool summary = false;
   bool listOptions = false;  // --list-options: every option, as lpoptions -l shows them
   bool ticketMode = false;
+  // --printer QUEUE[/INSTANCE]: the CUPS destination whose PPD, device URI
+  // and saved options the dialog opens with (instead of ppdPath).
+  std::optional<std::string> printer;
+  // --print FILE...: submitted to the printer after a successful save.
+  std::vector<std::string> printFiles;
 };
 
 // Outcome of a run: the process exit code and what to tell the user.
@@ -64,6 +70,8 @@ class PrintDialogHost {
   const std::vector<std::string>& descriptions() const { return descriptions_; }
   // What --list-options asked for (valid after a successful run).
   const std::string& listing() const { return listing_; }
+  // The printed job as "QUEUE-ID" (after a successful run with --print).
+  const std::optional<std::string>& printedJob() const { return printedJob_; }
 
  private:
   HostResult openBundle();
@@ -89,6 +97,9 @@ class PrintDialogHost {
   // The PPD's own constraints over the saved choices: a forbidden pair
   // fails, unless --answer yes, which takes libcups' resolution and saves again.
   HostResult checkPpdConstraints();
+  // Applies the destination's saved copies, collation and two-sided setting.
+  void restoreQueueDefaults();
+  HostResult print();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);
 
@@ -104,6 +115,8 @@ class PrintDialogHost {
   std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
   std::vector<std::string> descriptions_;
   std::string listing_;
+  std::unique_ptr<CupsQueue> queue_;
+  std::optional<std::string> printedJob_;
 };
 
 // The folder of the running executable.

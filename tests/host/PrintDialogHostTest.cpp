@@ -550,6 +550,7 @@ TEST(PrintDialogHost, HelpListsTheOptions) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* option :
        {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies", "--collate",
-        "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
+        "--duplex", "--job-name", "--describe", "--summary", "--server-lists", "--list-options", "--printer",
+        "--print", "--version", "Exit status"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
