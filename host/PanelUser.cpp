@@ -162,6 +162,18 @@ JobNameChange jobName(platform::print::PrintDialogPanel& panel, const std::optio
   return taken ? JobNameChange::Applied : JobNameChange::Refused;
 }
 
+bool shownJobName(platform::print::PrintDialogPanel& panel, std::string& name) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  if (!ours) return false;
+  const auto& entries = ours->jobEntries();
+  if (entries._specificJobNameValue == ComTavRinKZ2M4_Plugin::kJobNameAuto) return false;
+  // The field unescapes the stored name the way it shows it to the user.
+  auto controller = ComTavRinKZ2M4_Plugin::JobNameWinController::sharedInstance();
+  controller->restoreValues(entries._specificJobNameValue, entries._escapedJobNameValue);
+  name = controller->jobName();
+  return !name.empty();
+}
+
 void options(platform::print::PrintDialogPanel&, std::vector<kzhost::PanelOption>& options) {
   auto manager = PanePlugInMgr::existingInstance();
   if (!manager || !manager->rvslMgr()) return;
@@ -329,8 +341,8 @@ FavoriteChange manageFavorites(platform::print::PrintDialogPanel& panel,
   return done ? FavoriteChange::Applied : FavoriteChange::Refused;
 }
 
-const kzhost::PanelUser kPanelUser{change,         describe,     jobName,        options,
-                                   selectFavorite, saveFavorite, manageFavorites};
+const kzhost::PanelUser kPanelUser{change,         describe,     jobName,         options,
+                                   selectFavorite, saveFavorite, manageFavorites, shownJobName};
 
 }  // namespace
 

@@ -88,6 +88,9 @@ struct PanelUser {
   // manager lists afterwards.
   FavoriteChange (*manageFavorites)(platform::print::PrintDialogPanel& panel, const FavoriteRequest& request,
                                     std::vector<FavoriteRow>& rows, std::string& said);
+  // The job's name as the job-name dialog shows it, for naming the printed
+  // job; false when the panel names the job automatically (or has no name).
+  bool (*shownJobName)(platform::print::PrintDialogPanel& panel, std::string& name);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/CupsJob.h"
+#include "host/HostFiles.h"
 #include "host/OptionCatalog.h"
 #include "host/PpdConstraints.h"
 #include "platform/Bundle.h"
@@ -39,9 +41,7 @@ std::string executableFolder() {
 }
 
 PrintDialogHost::PrintDialogHost(HostOptions options) : options_(std::move(options)) {
-  if (options_.bundlePath.empty())
-    options_.bundlePath =
-        (std::filesystem::path(executableFolder()).parent_path() / "KZPrintPanel.plugin").string();
+  if (options_.bundlePath.empty()) options_.bundlePath = HostFiles::plugInBundle();
   if (options_.ppdPath.empty()) options_.ppdPath = options_.bundlePath + "/Contents/Resources/KZ-Press.ppd";
 }
 
@@ -54,13 +54,46 @@ PrintDialogHost::~PrintDialogHost() {
 }
 
 HostResult PrintDialogHost::openPpd() {
+  if (options_.printer) {
+    std::string error;
+    queue_ = CupsQueue::open(*options_.printer, &error);
+    if (!queue_) return {2, "kzprint-host: " + error};
+    options_.ppdPath = queue_->ppdPath();
+    if (!queue_->deviceURI().empty()) options_.deviceURI = queue_->deviceURI();
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(options_.ppdPath, ec))
     return {2, "kzprint-host: no PPD file at " + options_.ppdPath};
   std::string error;
   ppd_ = ps::PpdHandle::open(options_.ppdPath, &error);
   if (!ppd_) return {2, "kzprint-host: cannot read the PPD " + options_.ppdPath + ": " + error};
+  // The user's saved defaults and the instance's options are the dialog's
+  // starting choices, over the queue's own defaults.
+  if (queue_)
+    for (int i = 0; i < queue_->optionCount(); ++i) {
+      const cups_option_t& option = queue_->options()[i];
+      if (option.value && ppdFindChoice(ppdFindOption(ppd_.get(), option.name), option.value))
+        ppdMarkOption(ppd_.get(), option.name, option.value);
+    }
   return {};
+}
+
+void PrintDialogHost::restoreQueueDefaults() {
+  if (!queue_) return;
+  if (const char* copies = queue_->option("copies")) {
+    char* end = nullptr;
+    const long n = std::strtol(copies, &end, 10);
+    if (end && !*end && n >= 1 && n <= 9999)
+      ps::PMPrintSettingsSetValue(settings_.get(), kPMCopiesKey, platform::Value(n));
+  }
+  if (const char* collate = queue_->option("collate"))
+    ps::PMSetCollate(settings_.get(), std::string_view(collate) == "true");
+  if (const char* sides = queue_->option("sides")) {
+    const std::string_view side(sides);
+    ps::PMSetDuplex(settings_.get(), side == "two-sided-long-edge"    ? ps::kPMDuplexNoTumble
+                                     : side == "two-sided-short-edge" ? ps::kPMDuplexTumble
+                                                                      : ps::kPMDuplexNone);
+  }
 }
 
 HostResult PrintDialogHost::restoreSettings() {
@@ -80,6 +113,7 @@ HostResult PrintDialogHost::restoreSettings() {
     record(group);
     for (int s = 0; s < group.num_subgroups; ++s) record(group.subgroups[s]);
   }
+  restoreQueueDefaults();
   if (!options_.settingsPath) return {};
   std::error_code ec;
   if (!std::filesystem::is_regular_file(*options_.settingsPath, ec))
@@ -140,7 +174,7 @@ HostResult PrintDialogHost::loadPanel() {
   };
   hidden_ = {flag("isHiddenNumCopies"), flag("isHiddenCollate"), flag("isHiddenDuplex")};
 
-  auto printer = std::make_shared<ps::Printer>("KZPress", options_.deviceURI);
+  auto printer = std::make_shared<ps::Printer>(queue_ ? queue_->name() : "KZPress", options_.deviceURI);
   auto session = std::make_shared<ps::PrintSession>(printer);
   callback_ = std::make_shared<ps::PrintDialogCallback>(settings_, session, ppd_.get(), !options_.ticketMode);
   auto panels = plugIn_->PDEPanelsForType(ps::kPrintDialogPanelType, callback_);
@@ -203,7 +237,7 @@ void report(const std::string& line) { std::fprintf(stderr, "kzprint-host: %s\n"
 HostResult PrintDialogHost::loadPanelUser(const PanelUser*& user) {
   // Changing or reading an option control is the plug-in's business; its
   // module comes in only when there is something to do with one.
-  const std::string path = executableFolder() + "/" + kPanelUserModule;
+  const std::string path = HostFiles::module(kPanelUserModule);
   std::string error;
   if (!panelUserModule_) panelUserModule_ = platform::DynamicLibrary::open(path, &error);
   auto entry = panelUserModule_ ? reinterpret_cast<PanelUserEntry>(panelUserModule_->symbol(kPanelUserEntry))
@@ -336,10 +370,14 @@ std::optional<HostResult> PrintDialogHost::applyIppName(std::string& key, std::s
                              std::string(mono ? "monochrome" : "colour") + " choice for " + key};
   }
   if (sameText(key, "page-ranges") && !catalog.find(key)) {
-    // Which pages print is the print system's business, not the printer's.
-    return HostResult{2,
-                      "kzprint-host: page-ranges is not an option of the printer; it applies to a job the "
-                      "print system prints"};
+    // Which pages print is the print system's business, not the printer's:
+    // it goes with the job.
+    if (options_.printFiles.empty())
+      return HostResult{2,
+                        "kzprint-host: page-ranges is not an option of the printer; it applies to a job the "
+                        "print system prints (--print)"};
+    jobOptions_.emplace_back("page-ranges", value);
+    return HostResult{};
   }
   return std::nullopt;
 }
@@ -627,7 +665,8 @@ HostResult PrintDialogHost::run() {
   dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
   dialog_->showPanelView(panel_->panelView());
   panel_->willShow();
-  if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
+  // A queue's saved choices, like a settings file, are the panel's to restore.
+  if (options_.settingsPath || queue_) panel_->restoreValuesAndReturnError(nullptr);
   for (auto step : {&PrintDialogHost::applyFavorite, &PrintDialogHost::applyDialogControls,
                     &PrintDialogHost::applyChoices, &PrintDialogHost::applyDetailedSettings,
                     &PrintDialogHost::applyJobName, &PrintDialogHost::applySaveFavorite,
@@ -653,7 +692,26 @@ HostResult PrintDialogHost::run() {
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
     return {1, "kzprint-host: cannot write " + *options_.outputPath};
   if (auto r = describeOptions(); r.exitCode) return r;
-  return listOptions();
+  if (auto r = listOptions(); r.exitCode) return r;
+  return print();
+}
+
+HostResult PrintDialogHost::print() {
+  if (options_.printFiles.empty() || !queue_) return {};
+  // The job is named as the job-name dialog names it; an automatic name is
+  // the first file's, as lp names a job.
+  std::string title = std::filesystem::path(options_.printFiles.front()).filename().string();
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::string shown;
+  if (user->shownJobName(*panel_, shown)) title = shown;
+  CupsJob job(*settings_, ppd_.get(), *queue_);
+  for (const auto& [name, value] : jobOptions_) job.setJobOption(name, value);
+  std::string error;
+  const std::optional<int> id = job.submit(options_.printFiles, title, &error);
+  if (!id) return {4, "kzprint-host: " + error};
+  printedJob_ = queue_->name() + "-" + std::to_string(*id);
+  return {};
 }
 
 }  // namespace kzhost

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/CupsQueue.h"
 #include "host/PanelUser.h"
 #include "host/PrintDialogWindow.h"
 #include "platform/Bundle.h"
@@ -51,6 +52,11 @@ struct HostOptions {
   std::vector<FavoriteRequest> favoriteRequests;
   bool listFavorites = false;
   bool ticketMode = false;
+  // --printer QUEUE[/INSTANCE]: the CUPS destination whose PPD, device URI
+  // and saved options the dialog opens with (instead of ppdPath).
+  std::optional<std::string> printer;
+  // --print FILE...: submitted to the printer after a successful save.
+  std::vector<std::string> printFiles;
 };
 
 // Outcome of a run: the process exit code and what to tell the user.
@@ -75,6 +81,8 @@ class PrintDialogHost {
   const std::string& listing() const { return listing_; }
   // The favorites the manager listed last (valid after a successful run with --favorites).
   const std::vector<FavoriteRow>& favoriteRows() const { return favoriteRows_; }
+  // The printed job as "QUEUE-ID" (after a successful run with --print).
+  const std::optional<std::string>& printedJob() const { return printedJob_; }
 
  private:
   HostResult openBundle();
@@ -103,6 +111,9 @@ class PrintDialogHost {
   // The PPD's own constraints over the saved choices: a forbidden pair
   // fails, unless --answer yes, which takes libcups' resolution and saves again.
   HostResult checkPpdConstraints();
+  // Applies the destination's saved copies, collation and two-sided setting.
+  void restoreQueueDefaults();
+  HostResult print();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);
 
@@ -119,6 +130,10 @@ class PrintDialogHost {
   std::vector<std::string> descriptions_;
   std::string listing_;
   std::vector<FavoriteRow> favoriteRows_;
+  // Options of the job rather than of the printer (page-ranges), for --print.
+  std::vector<std::pair<std::string, std::string>> jobOptions_;
+  std::unique_ptr<CupsQueue> queue_;
+  std::optional<std::string> printedJob_;
 };
 
 // The folder of the running executable.

@@ -1,12 +1,17 @@
 // kzprint-host: the print dialog's part, on the command line.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "host/HostFiles.h"
 #include "host/PrintDialogHost.h"
 #include "host/ServerCommand.h"
+#include "platform/Bundle.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -18,7 +23,18 @@ const char* kUsage =
     "Opens a PPD, loads the KZ Print Server panel the way a print dialog does, shows it,\n"
     "restores and saves the job's print settings, and prints them one entry per line.\n"
     "\n"
-    "  --ppd FILE          the printer's PPD (default: the sample PPD inside the plug-in bundle)\n"
+    "  --printer QUEUE[/INSTANCE]\n"
+    "                      open a CUPS destination as the print dialog does: the queue's PPD,\n"
+    "                      its device URI (the print server's host comes from it), its saved\n"
+    "                      defaults and the instance's options (lpoptions) before the panel\n"
+    "                      restores; the server is libcups' (CUPS_SERVER, client.conf)\n"
+    "  --print FILE...     after a successful save, print the files on the --printer queue with\n"
+    "                      every PPD choice, the copies, collation and two-sided setting, the\n"
+    "                      job name from the job-name dialog and every custom print-settings\n"
+    "                      entry as job options, and print the line \"job-id QUEUE-N\" last\n"
+    "                      (a refused save prints nothing)\n"
+    "  --ppd FILE          the printer's PPD when no --printer is given (default: the sample PPD\n"
+    "                      inside the plug-in bundle)\n"
     "  --plugin BUNDLE     the plug-in bundle (default: KZPrintPanel.plugin of this build)\n"
     "  --settings FILE     print settings (a property list) to restore before saving\n"
     "  --output FILE       also write the saved print settings to FILE (XML property list)\n"
@@ -62,6 +78,9 @@ const char* kUsage =
     "                      the panel's (a text option shows (text) *VALUE; an option the panel\n"
     "                      does not let the user change now ends with (disabled) or (hidden))\n"
     "  --summary           also print the panel's summary\n"
+    "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
+    "  --version           show the host's version\n"
+    "  --help              show this text\n"
     "\n"
     "Favorites (the user's favorites folder; each step goes through the panel's own dialogs):\n"
     "  --favorite NAME     choose the favorite NAME in the panel first; its settings are applied\n"
@@ -76,8 +95,6 @@ const char* kUsage =
     "  --favorites         print the favorites instead of the settings, one a line:\n"
     "                      NAME<TAB>COMMENT<TAB>PATH\n"
     "A favorite a dialog refuses exits with status 2 and the dialog's message.\n"
-    "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
-    "  --help              show this text\n"
     "\n"
     "Print server commands (the panel itself never contacts the server):\n"
     "  --server-lists HOST[:PORT]\n"
@@ -92,7 +109,10 @@ const char* kUsage =
     "  --server-timeout SECONDS\n"
     "                      time limit of each request (default 30)\n"
     "HOST is a host name, an IPv4 address or an IPv6 address ([ADDRESS]:PORT with a port);\n"
-    "PORT defaults to the print service's port, 8888.\n";
+    "PORT defaults to the print service's port, 8888.\n"
+    "\n"
+    "Exit status: 0 done, 1 the panel or the plug-in failed, 2 bad input, 3 the panel refused\n"
+    "a setting, 4 the print server did not take the job.\n";
 
 bool takeValue(int argc, char** argv, int& i, std::string& out) {
   if (i + 1 >= argc) {
@@ -104,7 +124,7 @@ bool takeValue(int argc, char** argv, int& i, std::string& out) {
 }
 
 int runServerCommand(const kzhost::ServerCommand& command) {
-  std::string path = kzhost::executableFolder() + "/" + kzhost::kServerCommandModule, error;
+  std::string path = kzhost::HostFiles::module(kzhost::kServerCommandModule), error;
   auto module = platform::DynamicLibrary::open(path, &error);
   auto entry = module
                    ? reinterpret_cast<kzhost::ServerCommandEntry>(module->symbol(kzhost::kServerCommandEntry))
@@ -120,6 +140,9 @@ int runServerCommand(const kzhost::ServerCommand& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Installed, the host's resources are not beside the executable.
+  if (const std::string bundle = kzhost::HostFiles::installedHostBundle(); !bundle.empty())
+    platform::Bundle::setMainBundle(bundle);
   // Standard output carries the result alone: what the plug-in writes there
   // inside a print dialog goes to the system log here (mirrored on standard
   // error with KZ_LOG_STDERR).
@@ -139,10 +162,28 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--version") {
+      std::puts("kzprint-host " KZ_VERSION);
+      return 0;
     } else if (arg == "--ppd") {
       if (!takeValue(argc, argv, i, options.ppdPath)) return 2;
       if (options.ppdPath.empty()) {
         std::fprintf(stderr, "kzprint-host: --ppd needs the path of a PPD file, not an empty text\n");
+        return 2;
+      }
+    } else if (arg == "--printer") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      if (value.empty() || value.front() == '/' || value.back() == '/') {
+        std::fprintf(stderr, "kzprint-host: --printer takes QUEUE or QUEUE/INSTANCE, not %s\n",
+                     value.c_str());
+        return 2;
+      }
+      options.printer = value;
+    } else if (arg == "--print") {
+      while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+        options.printFiles.push_back(argv[++i]);
+      if (options.printFiles.empty()) {
+        std::fprintf(stderr, "kzprint-host: --print needs at least one FILE\n%s", kUsage);
         return 2;
       }
     } else if (arg == "--plugin") {
@@ -288,6 +329,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kzprint-host: --comment goes with --save-favorite NAME\n");
     return 2;
   }
+  if (options.printer && !options.ppdPath.empty()) {
+    std::fprintf(stderr, "kzprint-host: give either --printer QUEUE or --ppd FILE\n");
+    return 2;
+  }
+  if (!options.printFiles.empty() && !options.printer) {
+    std::fprintf(stderr, "kzprint-host: --print needs --printer QUEUE\n");
+    return 2;
+  }
+  for (const std::string& file : options.printFiles)
+    if (::access(file.c_str(), R_OK) != 0) {
+      std::fprintf(stderr, "kzprint-host: cannot read %s\n", file.c_str());
+      return 2;
+    }
   kzhost::PrintDialogHost host(options);
   kzhost::HostResult result = host.run();
   if (result.exitCode != 0) {
@@ -296,25 +350,22 @@ int main(int argc, char** argv) {
   }
   if (options.listOptions) {
     std::fputs(host.listing().c_str(), stdout);
-    return 0;
-  }
-  if (options.listFavorites) {
+  } else if (options.listFavorites) {
     for (const kzhost::FavoriteRow& row : host.favoriteRows())
       std::printf("%s\t%s\t%s\n", row.name.c_str(), row.comment.c_str(), row.path.c_str());
-    return 0;
-  }
-  // Changing favorites has no settings to show.
-  if (!options.favoriteRequests.empty()) return 0;
-  // Booleans print as the texts they travel as ("True", "False").
-  for (const auto& [key, value] : host.settings()->entries())
-    std::printf("%s = %s\n", key.c_str(), value.toText().c_str());
-  if (options.summary) {
-    if (auto summary = host.panel()->summaryInfo()) {
-      std::printf("\nSummary:\n");
-      for (const auto& [title, text] : *summary)
-        std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
+  } else if (options.favoriteRequests.empty()) {  // changing favorites has no settings to show
+    // Booleans print as the texts they travel as ("True", "False").
+    for (const auto& [key, value] : host.settings()->entries())
+      std::printf("%s = %s\n", key.c_str(), value.toText().c_str());
+    if (options.summary) {
+      if (auto summary = host.panel()->summaryInfo()) {
+        std::printf("\nSummary:\n");
+        for (const auto& [title, text] : *summary)
+          std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
+      }
     }
+    for (const std::string& description : host.descriptions()) std::printf("\n%s", description.c_str());
   }
-  for (const std::string& description : host.descriptions()) std::printf("\n%s", description.c_str());
+  if (host.printedJob()) std::printf("job-id %s\n", host.printedJob()->c_str());
   return 0;
 }

@@ -4,7 +4,8 @@
 #   tools/setup.sh release   -> build/release (the host and the plug-in)
 #   tools/setup.sh test      -> build/test    (AddressSanitizer + UBSan, with tests)
 # Quick when nothing changed: packages are checked with dpkg, configure runs
-# once, and the build is incremental.
+# once, and the build is incremental. Progress goes to standard error (a
+# first build takes minutes); standard output is only the build folder.
 set -euo pipefail
 
 kind=${1:-release}
@@ -16,8 +17,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 # Real printers' PPD files, read by the PPD agreement test; python3 runs the
-# layer check.
-if [[ $kind == test ]]; then packages+=(hp-ppd python3); fi
+# layer check; the printing tests start their own cupsd and add a queue with
+# lpadmin.
+if [[ $kind == test ]]; then packages+=(hp-ppd python3 cups-daemon cups-client); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,8 +33,28 @@ if ((${#missing[@]})); then
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" 2>&1 |
+    awk '/^(Get:[0-9]|Unpacking |Setting up )/ { print "setup: " $0; fflush() }' >&2
 fi
+
+# ninja's "[done/total]" lines as a percentage on standard error: one line
+# rewritten on a terminal, a line per tenth otherwise; every line goes to the log.
+show_progress() {
+  local line shown=-1 drawn=0 percent
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+    if [[ -t 2 ]]; then
+      printf '\rsetup: building %s %3d%% (%s/%s)' "$kind" "$percent" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >&2
+      drawn=1
+    elif ((percent / 10 != shown)); then
+      shown=$((percent / 10))
+      echo "setup: building $kind $percent%" >&2
+    fi
+  done
+  if ((drawn)); then echo >&2; fi
+}
 
 case "$kind" in
   release) dir="$root/build/release"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_SANITIZE=OFF -DKZ_BUILD_TESTS=OFF) ;;
@@ -45,13 +67,15 @@ esac
 mkdir -p "$dir"
 log="$dir/setup.log"
 if [[ ! -f "$dir/build.ninja" ]]; then
+  echo "setup: configuring $dir" >&2
   if ! cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >"$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
 fi
-# The build's progress stays in the log; it is shown when something fails.
-if ! cmake --build "$dir" -- -j"$(nproc)" >"$log" 2>&1; then
+# The build's whole output stays in the log; it is shown when something fails.
+: >"$log"
+if ! cmake --build "$dir" -- -j"$(nproc)" 2>&1 | show_progress; then
   cat "$log" >&2
   exit 1
 fi

@@ -37,7 +37,8 @@ class HostFavorites : public ::testing::Test {
     std::map<std::string, std::string> entries;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);)
-      if (auto eq = line.find(" = "); eq != std::string::npos) entries[line.substr(0, eq)] = line.substr(eq + 3);
+      if (auto eq = line.find(" = "); eq != std::string::npos)
+        entries[line.substr(0, eq)] = line.substr(eq + 3);
     return entries;
   }
 
@@ -53,8 +54,8 @@ TEST_F(HostFavorites, SaveSelectRenameExportDeleteAndImportAsAUserWould) {
   ProgramRun list = host({"--favorites"});
   ASSERT_EQ(list.exitCode, 0) << list.errors;
   ASSERT_TRUE(list.output.starts_with("Draft\ttwo up\t")) << list.output;
-  const std::string path = list.output.substr(list.output.rfind('\t') + 1, list.output.size() - 1 -
-                                                                              list.output.rfind('\t') - 1);
+  const std::string path =
+      list.output.substr(list.output.rfind('\t') + 1, list.output.size() - 1 - list.output.rfind('\t') - 1);
   EXPECT_TRUE(path.ends_with("/Draft.pfj")) << path;
 
   // Another setting, then the favorite again: its settings come back, and

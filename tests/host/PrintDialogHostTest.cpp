@@ -203,7 +203,7 @@ TEST(PrintDialogHost, TakesOptionsAsACupsUserTypesThem) {
        "kzprint-host: print-color-mode takes color or monochrome, not sepia\n"},
       {{"--set", "page-ranges=1-3"},
        "kzprint-host: page-ranges is not an option of the printer; it applies to a job the print system "
-       "prints\n"},
+       "prints (--print)\n"},
   };
   for (const Refusal& r : refusals) {
     ProgramRun run = runHost(r.args);
@@ -550,6 +550,7 @@ TEST(PrintDialogHost, HelpListsTheOptions) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* option :
        {"--ppd", "--plugin", "--settings", "--output", "--set", "--detailed", "--copies", "--collate",
-        "--duplex", "--job-name", "--describe", "--summary", "--server-lists"})
+        "--duplex", "--job-name", "--describe", "--summary", "--server-lists", "--list-options", "--printer",
+        "--print", "--version", "Exit status"})
     EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
