@@ -29,6 +29,8 @@ class CupsJob {
                             std::string* error) const;
 
   const CupsOptions& options() const { return options_; }
+  // A job option the print system itself applies (page-ranges).
+  void setJobOption(const std::string& name, const std::string& value) { options_.set(name, value); }
   // The custom entries, sent as text attributes: an option's value would be
   // guessed a boolean from "true" or "false" and lose its spelling.
   const std::vector<Entry>& ticketEntries() const { return ticketEntries_; }

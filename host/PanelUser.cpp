@@ -2,16 +2,22 @@
 
 #include "entry/JobNameWinController.h"
 #include "entry/KvmoPDEByCocoa.h"
+#include "favorites/FavoriteWindowController.h"
+#include "favorites/SaveFavoriteWindowController.h"
 #include "panes/PanePlugInMgr.h"
 #include "platform/Format.h"
+#include "platform/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Cell.h"
+#include "platform/ui/OutlineView.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/ScriptedInteraction.h"
 #include "rvsl/RVSLControlDescription.h"
 #include "rvsl/RVSLMgr.h"
 #include "rvsl/RVSLUI.h"
+#include "util/BundleFunctions.h"
 
 namespace {
 
@@ -186,7 +192,157 @@ void options(platform::print::PrintDialogPanel&, std::vector<kzhost::PanelOption
   }
 }
 
-const kzhost::PanelUser kPanelUser{change, describe, jobName, options, shownJobName};
+// The text of every alert the user was shown, lines joined by "\r".
+std::string alertTexts(const platform::ui::ScriptedInteraction& user) {
+  std::string said;
+  for (const auto& alert : user.alerts()) {
+    if (!said.empty()) said += "\r";
+    said +=
+        alert.messageText.empty() ? alert.informativeText : alert.messageText + "\r" + alert.informativeText;
+  }
+  return said;
+}
+
+using kzhost::FavoriteChange;
+
+FavoriteChange selectFavorite(platform::print::PrintDialogPanel& panel, const std::string& name,
+                              std::string& said) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  platform::ui::PopUpButton* popUp = ours ? ours->favoritePopUp().get() : nullptr;
+  if (!popUp) return FavoriteChange::NoDialog;
+  // The dialog hides the favorites row; its pop-up still chooses.
+  const int index = popUp->indexOfItemWithTitle(name);
+  if (index < 0) {
+    said = "there is no favorite " + name;
+    return FavoriteChange::Refused;
+  }
+  popUp->selectItemAtIndex(index);
+  ours->selectFavorite(popUp);
+  return FavoriteChange::Applied;
+}
+
+FavoriteChange saveFavorite(platform::print::PrintDialogPanel& panel, const std::string& name,
+                            const std::optional<std::string>& comment, std::string& said) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  if (!ours) return FavoriteChange::NoDialog;
+  auto controller = ComTavRinKZ2M4_Plugin::SaveFavoriteWindowController::sharedInstance();
+  bool opened = false, saved = false;
+  platform::ui::ScriptedInteraction user;
+  user.onModalWindow([&](platform::ui::Window& window) {
+    opened = true;
+    auto& application = platform::ui::Application::shared();
+    const bool typed =
+        platform::ui::ScriptedInteraction::typeIntoField(window, "NameEdit", name) &&
+        controller->name() == name &&
+        platform::ui::ScriptedInteraction::typeIntoField(window, "CommentEdit", comment.value_or("")) &&
+        controller->comment() == comment.value_or("");
+    if (typed)
+      platform::ui::ScriptedInteraction::pressButton(window,
+                                                     ComTavRinKZ2M4_Plugin::BSLocalizedStringOrKey("Save"));
+    saved = typed && application.modalWindow() != &window;
+    // A name the dialog refused leaves it open: the user gives up.
+    if (!saved && application.modalWindow() == &window)
+      platform::ui::ScriptedInteraction::pressButton(window,
+                                                     ComTavRinKZ2M4_Plugin::BSLocalizedStringOrKey("Cancel"));
+  });
+  ours->clickedSaveFavoriteButton(nullptr);
+  said = alertTexts(user);
+  if (!opened) return FavoriteChange::NoDialog;
+  if (!saved && said.empty()) said = "the dialog's fields did not take what was typed";
+  return saved ? FavoriteChange::Applied : FavoriteChange::Refused;
+}
+
+FavoriteChange manageFavorites(platform::print::PrintDialogPanel& panel,
+                               const kzhost::FavoriteRequest& request, std::vector<kzhost::FavoriteRow>& rows,
+                               std::string& said) {
+  using Kind = kzhost::FavoriteRequest::Kind;
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  if (!ours) return FavoriteChange::NoDialog;
+  auto controller = ComTavRinKZ2M4_Plugin::FavoriteWindowController::sharedInstance();
+  constexpr int kFirst = ComTavRinKZ2M4_Plugin::FavoriteWindowController::kFirstFavoriteRow;
+  bool opened = false, done = false;
+  std::string refusal;
+  platform::ui::ScriptedInteraction user;
+  auto rowOf = [&](const std::string& name) {
+    const auto& items = controller->favoriteItemArray();
+    for (std::size_t i = kFirst; i < items.size(); ++i)
+      if (items[i]->name() == name) return static_cast<int>(i);
+    return -1;
+  };
+  auto listRows = [&] {
+    rows.clear();
+    const auto& items = controller->favoriteItemArray();
+    for (std::size_t i = kFirst; i < items.size(); ++i)
+      rows.push_back(
+          {items[i]->name().value_or(""), items[i]->comment().value_or(""), items[i]->path().value_or("")});
+  };
+  user.onModalWindow([&](platform::ui::Window& window) {
+    opened = true;
+    auto& application = platform::ui::Application::shared();
+    const std::size_t alertsBefore = user.alerts().size();
+    bool acted = true;
+    if (request.kind != Kind::List && request.kind != Kind::Import) {
+      const int row = rowOf(request.name);
+      if (row < 0) {
+        refusal = "there is no favorite " + request.name;
+        acted = false;
+      } else {
+        acted = controller->favoriteList()->selectRow(row);
+      }
+    }
+    if (acted) {
+      switch (request.kind) {
+        case Kind::List:
+          break;
+        case Kind::Rename:
+          acted = platform::ui::ScriptedInteraction::typeIntoField(window, "NameEdit", request.other) &&
+                  controller->nameField()->stringValue() == request.other;
+          break;
+        case Kind::Delete:
+          user.answerAlert(platform::ui::kAlertFirstButtonReturn);
+          acted = controller->deleteButton()->performClick() && rowOf(request.name) < 0;
+          break;
+        case Kind::Import:
+        case Kind::Export:
+          user.onSheet([&](platform::ui::Window& sheet, platform::ui::Window&) {
+            auto* files = dynamic_cast<platform::ui::SavePanel*>(&sheet);
+            if (!files) return;
+            files->chooseFile(request.other);
+            if (!files->ok()) files->cancel();
+          });
+          acted = (request.kind == Kind::Import ? controller->importButton() : controller->exportButton())
+                      ->performClick();
+          // A message of Import waits for the open panel to go: let it come.
+          platform::RunLoop::current().runUntil([] { return false; }, platform::RunLoop::kModalPanelMode,
+                                                1.0);
+          if (request.kind == Kind::Import) acted = acted && user.alerts().size() == alertsBefore;
+          break;
+      }
+    }
+    acted = acted && user.alerts().size() == alertsBefore + (request.kind == Kind::Delete ? 1 : 0);
+    if (acted) {
+      controller->okButton()->performClick();
+      listRows();
+    }
+    done = acted && application.modalWindow() != &window;
+    if (!done && application.modalWindow() == &window) controller->cancelButton()->performClick();
+  });
+  ours->clickedBrowseFavoriteButton(nullptr);
+  // Delete's own question is no refusal.
+  const std::string question = platform::format(
+      ComTavRinKZ2M4_Plugin::BSLocalizedStringOrKey("fmtConfirmationOfDeleteFavorite"), request.name);
+  std::string shown;
+  for (const auto& alert : user.alerts())
+    if (request.kind != Kind::Delete || alert.messageText != question)
+      shown += (shown.empty() ? "" : "\r") +
+               (alert.messageText.empty() ? alert.informativeText : alert.messageText);
+  said = refusal.empty() ? shown : refusal;
+  if (!opened) return FavoriteChange::NoDialog;
+  return done ? FavoriteChange::Applied : FavoriteChange::Refused;
+}
+
+const kzhost::PanelUser kPanelUser{change,         describe,     jobName,         options,
+                                   selectFavorite, saveFavorite, manageFavorites, shownJobName};
 
 }  // namespace
 

@@ -38,6 +38,27 @@ struct PanelOption {
   bool hidden = false;
 };
 
+// A favorite as the favorites manager lists it.
+struct FavoriteRow {
+  std::string name;
+  std::string comment;
+  std::string path;
+};
+
+// What the user does in the favorites manager before pressing OK.
+struct FavoriteRequest {
+  enum class Kind { List, Rename, Delete, Import, Export };
+  Kind kind = Kind::List;
+  std::string name;   // the favorite renamed, deleted or exported
+  std::string other;  // the new name, the file imported or the file exported to
+};
+
+enum class FavoriteChange {
+  Applied,   // done; a manager request was committed with OK
+  Refused,   // the dialog refused it with a message (`said`), or there is no such favorite
+  NoDialog,  // the panel opened no such dialog
+};
+
 struct PanelUser {
   // Changes the control of `key` to `value` as a click or typing would, so
   // the panel's rules run; `report` gets one line per other option the
@@ -55,6 +76,18 @@ struct PanelUser {
                            std::string& said);
   // Every option control the panel registered, by key.
   void (*options)(platform::print::PrintDialogPanel& panel, std::vector<PanelOption>& options);
+  // Chooses the favorite of that name in the panel's favorites pop-up.
+  FavoriteChange (*selectFavorite)(platform::print::PrintDialogPanel& panel, const std::string& name,
+                                   std::string& said);
+  // Presses the panel's Save... button and saves the current settings under
+  // the name and comment through the save dialog, whose checks apply.
+  FavoriteChange (*saveFavorite)(platform::print::PrintDialogPanel& panel, const std::string& name,
+                                 const std::optional<std::string>& comment, std::string& said);
+  // Opens the favorites manager from the panel, does what is asked and
+  // presses OK (Cancel after a refusal); `rows` gets the favorites the
+  // manager lists afterwards.
+  FavoriteChange (*manageFavorites)(platform::print::PrintDialogPanel& panel, const FavoriteRequest& request,
+                                    std::vector<FavoriteRow>& rows, std::string& said);
   // The job's name as the job-name dialog shows it, for naming the printed
   // job; false when the panel names the job automatically (or has no name).
   bool (*shownJobName)(platform::print::PrintDialogPanel& panel, std::string& name);

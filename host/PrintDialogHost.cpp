@@ -370,10 +370,14 @@ std::optional<HostResult> PrintDialogHost::applyIppName(std::string& key, std::s
                              std::string(mono ? "monochrome" : "colour") + " choice for " + key};
   }
   if (sameText(key, "page-ranges") && !catalog.find(key)) {
-    // Which pages print is the print system's business, not the printer's.
-    return HostResult{2,
-                      "kzprint-host: page-ranges is not an option of the printer; it applies to a job the "
-                      "print system prints"};
+    // Which pages print is the print system's business, not the printer's:
+    // it goes with the job.
+    if (options_.printFiles.empty())
+      return HostResult{2,
+                        "kzprint-host: page-ranges is not an option of the printer; it applies to a job the "
+                        "print system prints (--print)"};
+    jobOptions_.emplace_back("page-ranges", value);
+    return HostResult{};
   }
   return std::nullopt;
 }
@@ -428,6 +432,83 @@ HostResult PrintDialogHost::applyChoices() {
     panel_->PPDOptionKeyValueDidChange(choice->first, choice->second);
   }
   return changeInDetailedSettings(*user, controls, "the panel's settings are incomplete:");
+}
+
+namespace {
+
+// A dialog's message for the report: its lines indented under the refusal.
+std::string indented(std::string said) {
+  for (char& c : said)
+    if (c == '\r') c = '\n';
+  std::string lines;
+  std::size_t start = 0;
+  while (start < said.size()) {
+    std::size_t end = said.find('\n', start);
+    if (end == std::string::npos) end = said.size();
+    if (end > start) lines += "\n  " + said.substr(start, end - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+HostResult PrintDialogHost::applyFavorite() {
+  if (!options_.favorite) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::string said;
+  switch (user->selectFavorite(*panel_, *options_.favorite, said)) {
+    case FavoriteChange::Applied:
+      return {};
+    case FavoriteChange::NoDialog:
+      return {2, "kzprint-host: the panel shows no favorites"};
+    case FavoriteChange::Refused:
+      break;
+  }
+  return {2, "kzprint-host: " + said + " (--favorites lists them)"};
+}
+
+HostResult PrintDialogHost::applySaveFavorite() {
+  if (!options_.saveFavorite) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  std::string said;
+  switch (user->saveFavorite(*panel_, *options_.saveFavorite, options_.favoriteComment, said)) {
+    case FavoriteChange::Applied:
+      return {};
+    case FavoriteChange::NoDialog:
+      return {2, "kzprint-host: the panel shows no save dialog for favorites"};
+    case FavoriteChange::Refused:
+      break;
+  }
+  return {2, "kzprint-host: the save dialog refused the favorite " + *options_.saveFavorite + ":" +
+                 indented(said)};
+}
+
+HostResult PrintDialogHost::applyFavoriteRequests() {
+  std::vector<FavoriteRequest> requests = options_.favoriteRequests;
+  if (options_.listFavorites) requests.push_back({});
+  if (requests.empty()) return {};
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  for (const FavoriteRequest& request : requests) {
+    std::string said;
+    switch (user->manageFavorites(*panel_, request, favoriteRows_, said)) {
+      case FavoriteChange::Applied:
+        continue;
+      case FavoriteChange::NoDialog:
+        return {2, "kzprint-host: the panel opens no favorites manager"};
+      case FavoriteChange::Refused:
+        break;
+    }
+    static const char* const kWhat[] = {"list", "rename", "delete", "import", "export"};
+    const std::string what = kWhat[static_cast<int>(request.kind)];
+    const std::string subject = request.kind == FavoriteRequest::Kind::Import ? request.other : request.name;
+    return {2,
+            "kzprint-host: the favorites manager refused to " + what + " " + subject + ":" + indented(said)};
+  }
+  return {};
 }
 
 HostResult PrintDialogHost::listOptions() {
@@ -586,8 +667,10 @@ HostResult PrintDialogHost::run() {
   panel_->willShow();
   // A queue's saved choices, like a settings file, are the panel's to restore.
   if (options_.settingsPath || queue_) panel_->restoreValuesAndReturnError(nullptr);
-  for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices,
-                    &PrintDialogHost::applyDetailedSettings, &PrintDialogHost::applyJobName}) {
+  for (auto step : {&PrintDialogHost::applyFavorite, &PrintDialogHost::applyDialogControls,
+                    &PrintDialogHost::applyChoices, &PrintDialogHost::applyDetailedSettings,
+                    &PrintDialogHost::applyJobName, &PrintDialogHost::applySaveFavorite,
+                    &PrintDialogHost::applyFavoriteRequests}) {
     if (auto r = (this->*step)(); r.exitCode) {
       platform::setLogHook(previous);
       return r;
@@ -623,6 +706,7 @@ HostResult PrintDialogHost::print() {
   std::string shown;
   if (user->shownJobName(*panel_, shown)) title = shown;
   CupsJob job(*settings_, ppd_.get(), *queue_);
+  for (const auto& [name, value] : jobOptions_) job.setJobOption(name, value);
   std::string error;
   const std::optional<int> id = job.submit(options_.printFiles, title, &error);
   if (!id) return {4, "kzprint-host: " + error};

@@ -42,6 +42,15 @@ struct HostOptions {
   std::optional<std::string> jobName;
   bool summary = false;
   bool listOptions = false;  // --list-options: every option, as lpoptions -l shows them
+  // Favorites: --favorite NAME chosen first; --save-favorite NAME [--comment
+  // TEXT] after the other changes; then the manager's requests in order
+  // (--rename-favorite, --delete-favorite, --import-favorite,
+  // --export-favorite); --favorites lists what the manager shows at the end.
+  std::optional<std::string> favorite;
+  std::optional<std::string> saveFavorite;
+  std::optional<std::string> favoriteComment;
+  std::vector<FavoriteRequest> favoriteRequests;
+  bool listFavorites = false;
   bool ticketMode = false;
   // --printer QUEUE[/INSTANCE]: the CUPS destination whose PPD, device URI
   // and saved options the dialog opens with (instead of ppdPath).
@@ -70,6 +79,8 @@ class PrintDialogHost {
   const std::vector<std::string>& descriptions() const { return descriptions_; }
   // What --list-options asked for (valid after a successful run).
   const std::string& listing() const { return listing_; }
+  // The favorites the manager listed last (valid after a successful run with --favorites).
+  const std::vector<FavoriteRow>& favoriteRows() const { return favoriteRows_; }
   // The printed job as "QUEUE-ID" (after a successful run with --print).
   const std::optional<std::string>& printedJob() const { return printedJob_; }
 
@@ -89,6 +100,9 @@ class PrintDialogHost {
   HostResult applyJobName();
   HostResult describeOptions();
   HostResult listOptions();
+  HostResult applyFavorite();
+  HostResult applySaveFavorite();
+  HostResult applyFavoriteRequests();
   // The IPP job attributes a CUPS user types (copies, sides, media,
   // print-color-mode, page-ranges): done through the dialog's own control
   // (answered), refused (answered), or turned into the PPD option and choice
@@ -115,6 +129,9 @@ class PrintDialogHost {
   std::unique_ptr<platform::DynamicLibrary> panelUserModule_;
   std::vector<std::string> descriptions_;
   std::string listing_;
+  std::vector<FavoriteRow> favoriteRows_;
+  // Options of the job rather than of the printer (page-ranges), for --print.
+  std::vector<std::pair<std::string, std::string>> jobOptions_;
   std::unique_ptr<CupsQueue> queue_;
   std::optional<std::string> printedJob_;
 };

@@ -82,6 +82,20 @@ const char* kUsage =
     "  --version           show the host's version\n"
     "  --help              show this text\n"
     "\n"
+    "Favorites (the user's favorites folder; each step goes through the panel's own dialogs):\n"
+    "  --favorite NAME     choose the favorite NAME in the panel first; its settings are applied\n"
+    "                      and the other options change them\n"
+    "  --save-favorite NAME [--comment TEXT]\n"
+    "                      save the current settings (after the other options) as the favorite\n"
+    "                      NAME through the panel's save dialog, whose name rules apply\n"
+    "  --rename-favorite OLD NEW, --delete-favorite NAME, --import-favorite FILE,\n"
+    "  --export-favorite NAME FILE\n"
+    "                      change the favorites in the favorites manager and press OK\n"
+    "                      (repeatable, in order); they print nothing unless --favorites\n"
+    "  --favorites         print the favorites instead of the settings, one a line:\n"
+    "                      NAME<TAB>COMMENT<TAB>PATH\n"
+    "A favorite a dialog refuses exits with status 2 and the dialog's message.\n"
+    "\n"
     "Print server commands (the panel itself never contacts the server):\n"
     "  --server-lists HOST[:PORT]\n"
     "                      ask the print server for its resource lists and print them\n"
@@ -237,6 +251,29 @@ int main(int argc, char** argv) {
     } else if (arg == "--describe") {
       if (!takeValue(argc, argv, i, value)) return 2;
       options.describe.push_back(value);
+    } else if (arg == "--favorites") {
+      options.listFavorites = true;
+    } else if (arg == "--favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favorite = value;
+    } else if (arg == "--save-favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.saveFavorite = value;
+    } else if (arg == "--comment") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favoriteComment = value;
+    } else if (arg == "--rename-favorite" || arg == "--export-favorite") {
+      std::string other;
+      if (!takeValue(argc, argv, i, value) || !takeValue(argc, argv, i, other)) return 2;
+      options.favoriteRequests.push_back({arg == "--rename-favorite" ? kzhost::FavoriteRequest::Kind::Rename
+                                                                     : kzhost::FavoriteRequest::Kind::Export,
+                                          value, other});
+    } else if (arg == "--delete-favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favoriteRequests.push_back({kzhost::FavoriteRequest::Kind::Delete, value, ""});
+    } else if (arg == "--import-favorite") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      options.favoriteRequests.push_back({kzhost::FavoriteRequest::Kind::Import, "", value});
     } else if (arg == "--list-options") {
       options.listOptions = true;
     } else if (arg == "--summary") {
@@ -288,6 +325,10 @@ int main(int argc, char** argv) {
     return runServerCommand(kzhost::ServerCommand{*serverText, listsPpd, server});
   }
 
+  if (options.favoriteComment && !options.saveFavorite) {
+    std::fprintf(stderr, "kzprint-host: --comment goes with --save-favorite NAME\n");
+    return 2;
+  }
   if (options.printer && !options.ppdPath.empty()) {
     std::fprintf(stderr, "kzprint-host: give either --printer QUEUE or --ppd FILE\n");
     return 2;
@@ -309,19 +350,22 @@ int main(int argc, char** argv) {
   }
   if (options.listOptions) {
     std::fputs(host.listing().c_str(), stdout);
-    return 0;
-  }
-  // Booleans print as the texts they travel as ("True", "False").
-  for (const auto& [key, value] : host.settings()->entries())
-    std::printf("%s = %s\n", key.c_str(), value.toText().c_str());
-  if (options.summary) {
-    if (auto summary = host.panel()->summaryInfo()) {
-      std::printf("\nSummary:\n");
-      for (const auto& [title, text] : *summary)
-        std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
+  } else if (options.listFavorites) {
+    for (const kzhost::FavoriteRow& row : host.favoriteRows())
+      std::printf("%s\t%s\t%s\n", row.name.c_str(), row.comment.c_str(), row.path.c_str());
+  } else if (options.favoriteRequests.empty()) {  // changing favorites has no settings to show
+    // Booleans print as the texts they travel as ("True", "False").
+    for (const auto& [key, value] : host.settings()->entries())
+      std::printf("%s = %s\n", key.c_str(), value.toText().c_str());
+    if (options.summary) {
+      if (auto summary = host.panel()->summaryInfo()) {
+        std::printf("\nSummary:\n");
+        for (const auto& [title, text] : *summary)
+          std::printf("%s\n", platform::format("  %@: %@", title, text).c_str());
+      }
     }
+    for (const std::string& description : host.descriptions()) std::printf("\n%s", description.c_str());
   }
-  for (const std::string& description : host.descriptions()) std::printf("\n%s", description.c_str());
   if (host.printedJob()) std::printf("job-id %s\n", host.printedJob()->c_str());
   return 0;
 }

@@ -73,10 +73,15 @@ class PrintThroughCups : public ::testing::Test {
 }  // namespace
 
 TEST_F(PrintThroughCups, TheJobCarriesThePanelsChoicesAndItsWholeTicket) {
+  // Some pane options come from a favorite the user saved earlier; others
+  // change on top of it.
+  ProgramRun favorite = runHost({"--printer", "KZPress", "--set", "ColorModel=Gray", "--set",
+                                 "StapleMode=TopLeftCorner", "--save-favorite", "Quarterly"});
+  ASSERT_EQ(favorite.exitCode, 0) << favorite.errors;
   ProgramRun run =
-      runHost({"--printer", "KZPress", "--set", "ColorModel=Gray", "--set", "StapleMode=TopLeftCorner",
-               "--set", "MailNotifyJobEnd=True", "--set", "MailAddress=ops@example.com", "--copies", "2",
-               "--job-name", "Q4 \"final\" 50%, a\\b", "--print", document});
+      runHost({"--printer", "KZPress", "--favorite", "Quarterly", "--set", "OffsetMode=OffsetJob", "--set",
+               "MailNotifyJobEnd=True", "--set", "MailAddress=ops@example.com", "--copies", "2", "--job-name",
+               "Q4 \"final\" 50%, a\\b", "--print", document});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   const std::string job = lastLine(run.output);
   ASSERT_TRUE(job.starts_with("job-id KZPress-")) << run.output;
@@ -103,13 +108,15 @@ TEST_F(PrintThroughCups, TheJobCarriesThePanelsChoicesAndItsWholeTicket) {
 
   // The PPD choices the panel saved are the ones the job applies.
   std::map<std::string, std::string> choices(head->choices.begin(), head->choices.end());
-  for (const char* keyword : {"ColorModel", "StapleMode", "Duplex", "PageSize", "OutputTray", "Collate"})
+  for (const char* keyword :
+       {"ColorModel", "StapleMode", "Duplex", "PageSize", "OutputTray", "Collate", "OffsetMode"})
     EXPECT_EQ(choices[keyword], saved.at(keyword)) << keyword;
   EXPECT_EQ(choices["ColorModel"], "Gray");
   EXPECT_EQ(choices["StapleMode"], "TopLeftCorner");
   EXPECT_EQ(saved.at("com.apple.print.PrintSettings.PMCopies"), "2");
-  // A job printed from a chosen favorite belongs here as well: its entries
-  // must reach the head in the same way.
+  EXPECT_EQ(choices["OffsetMode"], "OffsetJob");
+  EXPECT_TRUE(headTicket[kCustom + "FavoriteName"].ends_with("/Quarterly.pfj"))
+      << headTicket[kCustom + "FavoriteName"];
 }
 
 TEST_F(PrintThroughCups, TheQueuesSavedOptionsAndInstanceComeFirst) {

@@ -203,7 +203,7 @@ TEST(PrintDialogHost, TakesOptionsAsACupsUserTypesThem) {
        "kzprint-host: print-color-mode takes color or monochrome, not sepia\n"},
       {{"--set", "page-ranges=1-3"},
        "kzprint-host: page-ranges is not an option of the printer; it applies to a job the print system "
-       "prints\n"},
+       "prints (--print)\n"},
   };
   for (const Refusal& r : refusals) {
     ProgramRun run = runHost(r.args);
