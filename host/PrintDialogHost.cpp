@@ -527,7 +527,7 @@ HostResult PrintDialogHost::checkPpdConstraints() {
   return {3, "kzprint-host: the panel undid the resolution of the printer's PPD constraints:" + pairs};
 }
 
-HostResult PrintDialogHost::run() {
+HostResult PrintDialogHost::open() {
   // The PPD defaults to the bundle's copy: a bundle that is no plug-in is
   // the fault to name first.
   if (auto r = openBundle(); r.exitCode) return r;
@@ -535,6 +535,18 @@ HostResult PrintDialogHost::run() {
   if (auto r = restoreSettings(); r.exitCode) return r;
   if (auto r = loadPanel(); r.exitCode) return r;
 
+  dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
+  dialog_->showPanelView(panel_->panelView());
+  panel_->willShow();
+  if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
+  for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices,
+                    &PrintDialogHost::applyDetailedSettings, &PrintDialogHost::applyJobName}) {
+    if (auto r = (this->*step)(); r.exitCode) return r;
+  }
+  return {};
+}
+
+HostResult PrintDialogHost::save() {
   // The status of a refused save is only in the log line the panel writes.
   std::optional<int> saveStatus;
   platform::LogHook outer;
@@ -547,17 +559,6 @@ HostResult PrintDialogHost::run() {
   });
   outer = previous;
 
-  dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
-  dialog_->showPanelView(panel_->panelView());
-  panel_->willShow();
-  if (options_.settingsPath) panel_->restoreValuesAndReturnError(nullptr);
-  for (auto step : {&PrintDialogHost::applyDialogControls, &PrintDialogHost::applyChoices,
-                    &PrintDialogHost::applyDetailedSettings, &PrintDialogHost::applyJobName}) {
-    if (auto r = (this->*step)(); r.exitCode) {
-      platform::setLogHook(previous);
-      return r;
-    }
-  }
   bool saved = panel_->saveValuesAndReturnError(nullptr);
   if (saved) {
     if (auto r = checkPpdConstraints(); r.exitCode) {
@@ -573,6 +574,12 @@ HostResult PrintDialogHost::run() {
   if (options_.outputPath &&
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
     return {1, "kzprint-host: cannot write " + *options_.outputPath};
+  return {};
+}
+
+HostResult PrintDialogHost::run() {
+  if (auto r = open(); r.exitCode) return r;
+  if (auto r = save(); r.exitCode) return r;
   if (auto r = describeOptions(); r.exitCode) return r;
   return listOptions();
 }
