@@ -642,7 +642,7 @@ HostResult PrintDialogHost::checkPpdConstraints() {
   return {3, "kzprint-host: the panel undid the resolution of the printer's PPD constraints:" + pairs};
 }
 
-HostResult PrintDialogHost::run() {
+HostResult PrintDialogHost::open() {
   // The PPD defaults to the bundle's copy: a bundle that is no plug-in is
   // the fault to name first.
   if (auto r = openBundle(); r.exitCode) return r;
@@ -650,6 +650,21 @@ HostResult PrintDialogHost::run() {
   if (auto r = restoreSettings(); r.exitCode) return r;
   if (auto r = loadPanel(); r.exitCode) return r;
 
+  dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
+  dialog_->showPanelView(panel_->panelView());
+  panel_->willShow();
+  // A queue's saved choices, like a settings file, are the panel's to restore.
+  if (options_.settingsPath || queue_) panel_->restoreValuesAndReturnError(nullptr);
+  for (auto step : {&PrintDialogHost::applyFavorite, &PrintDialogHost::applyDialogControls,
+                    &PrintDialogHost::applyChoices, &PrintDialogHost::applyDetailedSettings,
+                    &PrintDialogHost::applyJobName, &PrintDialogHost::applySaveFavorite,
+                    &PrintDialogHost::applyFavoriteRequests}) {
+    if (auto r = (this->*step)(); r.exitCode) return r;
+  }
+  return {};
+}
+
+HostResult PrintDialogHost::save() {
   // The status of a refused save is only in the log line the panel writes.
   std::optional<int> saveStatus;
   platform::LogHook outer;
@@ -662,20 +677,6 @@ HostResult PrintDialogHost::run() {
   });
   outer = previous;
 
-  dialog_ = std::make_unique<PrintDialogWindow>(settings_, hidden_);
-  dialog_->showPanelView(panel_->panelView());
-  panel_->willShow();
-  // A queue's saved choices, like a settings file, are the panel's to restore.
-  if (options_.settingsPath || queue_) panel_->restoreValuesAndReturnError(nullptr);
-  for (auto step : {&PrintDialogHost::applyFavorite, &PrintDialogHost::applyDialogControls,
-                    &PrintDialogHost::applyChoices, &PrintDialogHost::applyDetailedSettings,
-                    &PrintDialogHost::applyJobName, &PrintDialogHost::applySaveFavorite,
-                    &PrintDialogHost::applyFavoriteRequests}) {
-    if (auto r = (this->*step)(); r.exitCode) {
-      platform::setLogHook(previous);
-      return r;
-    }
-  }
   bool saved = panel_->saveValuesAndReturnError(nullptr);
   if (saved) {
     if (auto r = checkPpdConstraints(); r.exitCode) {
@@ -691,6 +692,12 @@ HostResult PrintDialogHost::run() {
   if (options_.outputPath &&
       !platform::PropertyList::writeFile(*options_.outputPath, platform::Value(settings_->entries())))
     return {1, "kzprint-host: cannot write " + *options_.outputPath};
+  return {};
+}
+
+HostResult PrintDialogHost::run() {
+  if (auto r = open(); r.exitCode) return r;
+  if (auto r = save(); r.exitCode) return r;
   if (auto r = describeOptions(); r.exitCode) return r;
   if (auto r = listOptions(); r.exitCode) return r;
   return print();

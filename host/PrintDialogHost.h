@@ -71,10 +71,18 @@ class PrintDialogHost {
   ~PrintDialogHost();
 
   HostResult run();
+  // The two halves of run(), for a front-end that lets the user work in
+  // between. open: everything up to and including the restore and the
+  // changes the options ask for; save: the panel's save, the PPD's
+  // constraints over it and the output file.
+  HostResult open();
+  HostResult save();
 
   // The settings as saved (valid after a successful run).
   const std::shared_ptr<platform::print::PrintSettings>& settings() const { return settings_; }
   const std::shared_ptr<platform::print::PrintDialogPanel>& panel() const { return panel_; }
+  // The print dialog's window (valid after open).
+  PrintDialogWindow* dialogWindow() const { return dialog_.get(); }
   // What --describe asked for, one text per key (valid after a successful run).
   const std::vector<std::string>& descriptions() const { return descriptions_; }
   // What --list-options asked for (valid after a successful run).

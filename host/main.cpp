@@ -10,7 +10,9 @@
 
 #include "host/HostFiles.h"
 #include "host/PrintDialogHost.h"
+#include "host/ServedHost.h"
 #include "host/ServerCommand.h"
+#include "host/web/ServeCommand.h"
 #include "platform/Bundle.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Format.h"
@@ -80,6 +82,14 @@ const char* kUsage =
     "  --summary           also print the panel's summary\n"
     "  --ticket-mode       act as a host that offers no PPD choice hand-over\n"
     "  --version           show the host's version\n"
+    "  --serve [ADDRESS:]PORT\n"
+    "                      show the live panel in a browser instead of saving at once: prints\n"
+    "                      the page's address with its session token on standard output; the\n"
+    "                      page's Save button saves (to --output when given). Serves on the\n"
+    "                      loopback interface unless ADDRESS is given (PORT 0: any free port);\n"
+    "                      the session ends when the page closes or after --serve-idle\n"
+    "  --serve-idle SECONDS\n"
+    "                      end a served session nobody used for this long (default 1800)\n"
     "  --help              show this text\n"
     "\n"
     "Favorites (the user's favorites folder; each step goes through the panel's own dialogs):\n"
@@ -157,6 +167,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> serverText, listsPpd;
   bool printLists = false;
   kzhost::ServerOptions server;
+  std::optional<kzhost::ServeOptions> serve;
+  double serveIdle = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i], value;
     if (arg == "--help" || arg == "-h") {
@@ -280,6 +292,22 @@ int main(int argc, char** argv) {
       options.summary = true;
     } else if (arg == "--ticket-mode") {
       options.ticketMode = true;
+    } else if (arg == "--serve") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      serve = kzhost::parseServeAddress(value);
+      if (!serve) {
+        std::fprintf(stderr, "kzprint-host: --serve takes [ADDRESS:]PORT, not %s\n", value.c_str());
+        return 2;
+      }
+    } else if (arg == "--serve-idle") {
+      if (!takeValue(argc, argv, i, value)) return 2;
+      char* end = nullptr;
+      serveIdle = std::strtod(value.c_str(), &end);
+      if (!end || *end || !(serveIdle > 0)) {
+        std::fprintf(stderr, "kzprint-host: --serve-idle takes a number of seconds above 0, not %s\n",
+                     value.c_str());
+        return 2;
+      }
     } else if (arg == "--server-lists" || arg == "--server") {
       if (!takeValue(argc, argv, i, value)) return 2;
       serverText = value;
@@ -343,6 +371,20 @@ int main(int argc, char** argv) {
       return 2;
     }
   kzhost::PrintDialogHost host(options);
+  if (serve) {
+    if (serveIdle > 0) serve->idleSeconds = serveIdle;
+    serve->assetsFolder = platform::Bundle::mainBundle()->resourcePath() + "/web";
+    std::string path = kzhost::HostFiles::module(kzhost::kServeModule), error;
+    auto module = platform::DynamicLibrary::open(path, &error);
+    auto entry = module ? reinterpret_cast<kzhost::ServeEntry>(module->symbol(kzhost::kServeEntry)) : nullptr;
+    if (!entry) {
+      std::fprintf(stderr, "kzprint-host: cannot load the panel's server from %s: %s\n", path.c_str(),
+                   module ? "no entry point" : error.c_str());
+      return 1;
+    }
+    kzhost::ServedHost served(host);
+    return entry(*serve, served);
+  }
   kzhost::HostResult result = host.run();
   if (result.exitCode != 0) {
     std::fprintf(stderr, "%s\n", result.message.c_str());

@@ -14,7 +14,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(
   cmake ninja-build g++ pkg-config
   libcups2-dev zlib1g-dev libxml2-dev libplist-dev libcurl4-openssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
 # Real printers' PPD files, read by the PPD agreement test; python3 runs the
 # layer check; the printing tests start their own cupsd and add a queue with

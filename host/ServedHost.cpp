@@ -1,0 +1,20 @@
+#include "host/ServedHost.h"
+
+#include "platform/print/PrintSettings.h"
+
+namespace kzhost {
+
+HostResult ServedHost::save(std::string& saved) {
+  saved.clear();
+  HostResult result = host_.save();
+  if (result.exitCode) return result;
+  // Booleans print as the texts they travel as ("True", "False").
+  for (const auto& [key, value] : host_.settings()->entries()) saved += key + " = " + value.toText() + "\n";
+  return result;
+}
+
+platform::ui::Window* ServedHost::dialogWindow() {
+  return host_.dialogWindow() ? &host_.dialogWindow()->window() : nullptr;
+}
+
+}  // namespace kzhost
