@@ -2,6 +2,7 @@
 
 #include "entry/JobNameWinController.h"
 #include "entry/KvmoPDEByCocoa.h"
+#include "favorites/FavoriteItem.h"
 #include "favorites/FavoriteWindowController.h"
 #include "favorites/SaveFavoriteWindowController.h"
 #include "panes/PanePlugInMgr.h"
@@ -248,7 +249,18 @@ FavoriteChange saveFavorite(platform::print::PrintDialogPanel& panel, const std:
   ours->clickedSaveFavoriteButton(nullptr);
   said = alertTexts(user);
   if (!opened) return FavoriteChange::NoDialog;
-  if (!saved && said.empty()) said = "the dialog's fields did not take what was typed";
+  // The fields' byte limits refuse a keystroke with a beep, not a message.
+  if (!saved && said.empty()) {
+    using ComTavRinKZ2M4_Plugin::FavoriteItem;
+    if (controller->name() != name)
+      said = platform::format("the name field takes at most %d bytes",
+                              static_cast<int>(FavoriteItem::maxNameLength()));
+    else if (controller->comment() != comment.value_or(""))
+      said = platform::format("the comment field takes at most %d bytes",
+                              static_cast<int>(FavoriteItem::maxCommentLength()));
+    else
+      said = "the dialog did not take what was typed";
+  }
   return saved ? FavoriteChange::Applied : FavoriteChange::Refused;
 }
 

@@ -121,8 +121,8 @@ const char* kUsage =
     "HOST is a host name, an IPv4 address or an IPv6 address ([ADDRESS]:PORT with a port);\n"
     "PORT defaults to the print service's port, 8888.\n"
     "\n"
-    "Exit status: 0 done, 1 the panel or the plug-in failed, 2 bad input, 3 the panel refused\n"
-    "a setting, 4 the print server did not take the job.\n";
+    "Exit status: 0 done, 1 the panel or the plug-in failed, 2 bad input, 3 the panel or the\n"
+    "printer's PPD constraints refused a setting, 4 the print server did not take the job.\n";
 
 bool takeValue(int argc, char** argv, int& i, std::string& out) {
   if (i + 1 >= argc) {

@@ -100,7 +100,12 @@ TEST_F(HostFavorites, RefusalsExitWithTheDialogsOwnMessage) {
     std::string message;
   } cases[] = {
       {{"--save-favorite", "   "}, "kzprint-host: the save dialog refused the favorite    :\n  "},
-      {{"--save-favorite", std::string(28, 'x')}, "kzprint-host: the save dialog refused the favorite "},
+      {{"--save-favorite", std::string(28, 'x')},
+       "kzprint-host: the save dialog refused the favorite " + std::string(28, 'x') +
+           ":\n  the name field takes at most 27 bytes\n"},
+      {{"--save-favorite", "C", "--comment", std::string(256, 'c')},
+       "kzprint-host: the save dialog refused the favorite C:\n  the comment field takes at most 255 "
+       "bytes\n"},
       {{"--rename-favorite", "A", "B"}, "kzprint-host: the favorites manager refused to rename A:\n  "},
       {{"--delete-favorite", "Nobody"},
        "kzprint-host: the favorites manager refused to delete Nobody:\n  there is no favorite Nobody\n"},
