@@ -374,6 +374,11 @@ TEST(HostServerCommands, PrintsAndStoresTheServersLists) {
       runHost({"--write-lists-into", ppd, "--server", "127.0.0.1:" + std::to_string(failing.port())});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(readFileText(ppd), before);
+  // Nor does half an answer pass for the lists on standard output.
+  ProgramRun unprinted = runHost({"--server-lists", "127.0.0.1:" + std::to_string(failing.port())});
+  EXPECT_EQ(unprinted.exitCode, 1);
+  EXPECT_EQ(unprinted.output, "");
+  EXPECT_FALSE(unprinted.errors.empty());
 }
 
 TEST(HostServerCommands, AServerMayBeGivenAsAnHttpUrl) {
