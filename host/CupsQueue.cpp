@@ -26,6 +26,19 @@ std::unique_ptr<CupsQueue> CupsQueue::open(const std::string& destination, std::
     *error = "no CUPS queue " + destination + " (" + cupsLastErrorString() + ")";
     return nullptr;
   }
+  // libcups answers the queue itself for an instance nobody defined; a
+  // mistyped instance must not print with the queue's own options.
+  if (instance) {
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const bool defined = cupsGetDest(name.c_str(), instance->c_str(), count, dests) != nullptr;
+    cupsFreeDests(count, dests);
+    if (!defined) {
+      *error = "the CUPS queue " + name + " has no instance " + *instance + " (lpoptions -p " + destination +
+               " -o KEY=VALUE defines one)";
+      return nullptr;
+    }
+  }
   char path[1024] = "";
   time_t modified = 0;
   if (cupsGetPPD3(CUPS_HTTP_DEFAULT, name.c_str(), &modified, path, sizeof path) != HTTP_STATUS_OK) {

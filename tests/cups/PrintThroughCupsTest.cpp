@@ -147,6 +147,9 @@ TEST_F(PrintThroughCups, NothingIsPrintedWhenTheDialogDoesNotGetThatFar) {
     std::string message;
   } cases[] = {
       {{"--printer", "NoSuchQueue", "--print", document}, 2, "kzprint-host: no CUPS queue NoSuchQueue"},
+      {{"--printer", "KZPress/nosuch", "--print", document},
+       2,
+       "kzprint-host: the CUPS queue KZPress has no instance nosuch"},
       {{"--printer", "KZPress", "--print", document, tmp / "missing.pdf"},
        2,
        "kzprint-host: cannot read " + (tmp / "missing.pdf")},
