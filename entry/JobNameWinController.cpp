@@ -48,15 +48,7 @@ bool JobNameWinController::_loadWindow() {
   // bundle, or while the bundle named lacks the layout: it is taken at the
   // first use that finds it.
   if (_window) return true;
-  auto bundle = BSPrincipalBundle();
-  if (!bundle) return false;
-  try {
-    platform::ui::loadLayoutNamed(kLayoutName, *bundle, this);
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(
-        platform::format("### ## Couldn't load %@ %@: %@", kLayoutName, caught.name, caught.reason));
-  }
+  if (!BSLoadLayout(kLayoutName, *this)) return false;
   return _window != nullptr;
 }
 

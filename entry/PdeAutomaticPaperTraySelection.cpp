@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutResources.h"
 #include "rvsl/RVSLMgr.h"
+#include "util/BundleFunctions.h"
 #include "util/ResourceFunctions.h"
 
 namespace ComTavRinKZ2M4_Plugin {
@@ -76,14 +77,7 @@ bool PdeAutomaticPaperTraySelection::initializePanel(std::shared_ptr<platform::B
   _plugInBundle = std::move(plugInBundle);
   _uiFilePath = manager.getUIFilePath();
   _bypassFlag = bypassFlag;
-  if (!_plugInBundle) return true;
-  try {
-    platform::ui::loadLayoutNamed(kLayoutName, *_plugInBundle, this);
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(
-        platform::format("### ## Couldn't load %@ %@: %@", kLayoutName, caught.name, caught.reason));
-  }
+  if (_plugInBundle) BSLoadLayout(kLayoutName, *this, _plugInBundle.get());
   return true;
 }
 

@@ -44,15 +44,7 @@ SaveFavoriteWindowController::~SaveFavoriteWindowController() = default;
 bool SaveFavoriteWindowController::_loadWindow() {
   // Taken at the first use that finds the plug-in's bundle with the layout.
   if (_window) return true;
-  auto bundle = BSPrincipalBundle();
-  if (!bundle) return false;
-  try {
-    platform::ui::loadLayoutNamed(kLayoutName, *bundle, this);
-  } catch (...) {
-    auto caught = platform::describeCurrentException();
-    platform::systemLog(
-        platform::format("### ## Couldn't load %@ %@: %@", kLayoutName, caught.name, caught.reason));
-  }
+  if (!BSLoadLayout(kLayoutName, *this)) return false;
   return _window != nullptr;
 }
 

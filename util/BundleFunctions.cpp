@@ -2,6 +2,11 @@
 
 #include <vector>
 
+#include "platform/Exception.h"
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/ui/LayoutResources.h"
+
 namespace ComTavRinKZ2M4_Plugin {
 
 namespace {
@@ -64,6 +69,23 @@ std::shared_ptr<platform::Bundle> BSBundleWithIdentifier(std::string_view identi
   std::vector<std::string> inside;
   if (auto plugin = BSPrincipalBundle()) inside = {plugin->resourcePath(), plugin->builtInPlugInsPath()};
   return platform::Bundle::bundleWithIdentifier(identifier, inside);
+}
+
+bool BSLoadLayout(const char* layoutName, platform::ui::LayoutOwner& owner, const platform::Bundle* bundle) {
+  std::shared_ptr<platform::Bundle> principal;
+  if (!bundle) {
+    principal = BSPrincipalBundle();
+    bundle = principal.get();
+  }
+  if (!bundle) return false;
+  try {
+    platform::ui::loadLayoutNamed(layoutName, *bundle, &owner);
+  } catch (...) {
+    auto caught = platform::describeCurrentException();
+    platform::systemLog(
+        platform::format("### ## Couldn't load %@ %@: %@", layoutName, caught.name, caught.reason));
+  }
+  return true;
 }
 
 }  // namespace ComTavRinKZ2M4_Plugin

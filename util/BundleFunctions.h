@@ -11,6 +11,10 @@
 
 #include "platform/Bundle.h"
 
+namespace platform::ui {
+class LayoutOwner;
+}
+
 namespace ComTavRinKZ2M4_Plugin {
 
 // The bundle itself is kept.
@@ -33,5 +37,12 @@ std::string BSLocalizedStringOrKey(std::string_view key);
 // platform::Bundle::bundleWithIdentifier finds it, else inside the principal
 // bundle's Contents/Resources or Contents/PlugIns; none when it is nowhere.
 std::shared_ptr<platform::Bundle> BSBundleWithIdentifier(std::string_view identifier);
+
+// Loads a window layout of the bundle (the principal bundle when none is
+// given) with its owner; a layout that does not load is logged
+// ("### ## Couldn't load NAME EXCEPTION: REASON") and leaves the owner's
+// outlets as they were. False when there is no bundle to load from.
+bool BSLoadLayout(const char* layoutName, platform::ui::LayoutOwner& owner,
+                  const platform::Bundle* bundle = nullptr);
 
 }  // namespace ComTavRinKZ2M4_Plugin
