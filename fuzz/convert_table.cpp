@@ -99,12 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Dictionary toInputMgr = converter.toInputMgrFormat(ppdKeyword);
   for (const auto& [tagKey, value] : toInputMgr)
-    fuzz::check(tagKeyCount.count(tagKey) > 0, "a tag key the table does not have", tagKey);
+    fuzz::check(tagKeyCount.count(tagKey) > 0 || tagKey == "SP_TFDPI", "a tag key the table does not have",
+                tagKey);
   const Dictionary toPpd = converter.toPpdKeywordFormat(inputMgr);
   for (const auto& [mainKeyword, value] : toPpd)
-    fuzz::check(
-        table->count(mainKeyword) > 0 || mainKeyword == "TNRGBColorCorrect" || mainKeyword == "TNSaveFile",
-        "a main keyword the table does not have", mainKeyword);
+    fuzz::check(table->count(mainKeyword) > 0 || mainKeyword == "TNRGBColorCorrect" ||
+                    mainKeyword == "TNSaveFile" || mainKeyword == "TNSRGBAuto" ||
+                    mainKeyword == "TNSRGBAutoType",
+                "a main keyword the table does not have", mainKeyword);
 
   // The round trip, one choice per unambiguous entry.
   Dictionary chosen;

@@ -197,14 +197,24 @@ std::int64_t PrintOptionConverter::_addNumber(std::int64_t a, std::int64_t b) {
 void PrintOptionConverter::_extraProcessToPpdKeywordFormat(const Dictionary& inputMgr, const Dictionary&,
                                                            Dictionary& ppdKeyword) {
   if (const Value* colorMode = platform::dictFind(inputMgr, "CL_RGBMD")) {
+    // The colour correction carries the automatic sRGB setting and its type
+    // with it ("sRGBAutoScene" is automatic, of type "Scene"), as the panel's
+    // own rule does when the user picks a correction; values of those keys
+    // from anywhere else would contradict it.
+    static constexpr std::string_view kAutoSRGB = "sRGBAuto";
     static const std::array<const char*, 8> kColorCorrections = {
         "None",           "sRGB",           "RGB",           "AdobeRGB",
         "sRGBAutoAdjust", "sRGBAutoPerson", "sRGBAutoScene", "sRGBAutoOnSitePhoto"};
     std::optional<std::int64_t> index = option_values::integerValue(*colorMode);
-    if (index && *index >= 0 && *index < static_cast<std::int64_t>(kColorCorrections.size()))
-      ppdKeyword["TNRGBColorCorrect"] = kColorCorrections[static_cast<std::size_t>(*index)];
     ppdKeyword.erase("TNSRGBAuto");
     ppdKeyword.erase("TNSRGBAutoType");
+    if (index && *index >= 0 && *index < static_cast<std::int64_t>(kColorCorrections.size())) {
+      const std::string correction = kColorCorrections[static_cast<std::size_t>(*index)];
+      ppdKeyword["TNSRGBAuto"] = correction.starts_with(kAutoSRGB) ? "True" : "False";
+      if (correction.starts_with(kAutoSRGB))
+        ppdKeyword["TNSRGBAutoType"] = correction.substr(kAutoSRGB.size());
+      ppdKeyword["TNRGBColorCorrect"] = correction;
+    }
   }
   if (const Value* fileType = platform::dictFind(inputMgr, "SP_SAVEFT")) {
     std::optional<std::int64_t> type = option_values::integerValue(*fileType);
@@ -236,7 +246,26 @@ Dictionary PrintOptionConverter::toInputMgrFormat(const std::optional<Dictionary
     std::optional<Value> tagValue = _inputMgrTagValue(*entry, optionKeyword);
     if (tagKey && tagValue) inputMgr[*tagKey] = std::move(*tagValue);
   }
+  _extraProcessToInputMgrFormat(*ppdKeyword, inputMgr);
   return inputMgr;
+}
+
+void PrintOptionConverter::_extraProcessToInputMgrFormat(const Dictionary& ppdKeyword, Dictionary& inputMgr) {
+  // The saved file's type has a row of its own, its resolution none: the
+  // reading side takes it from "SP_TFDPI" and falls back to 600 dpi, so a
+  // favorite that did not write it would bring back every 1200 dpi file at
+  // 600 dpi.
+  if (!platform::dictFind(inputMgr, "SP_SAVEFT")) return;
+  const std::string* saveFile = platform::dictString(ppdKeyword, "TNSaveFile");
+  if (!saveFile) return;
+  for (const std::string_view type : {"TIFF", "PDF"}) {
+    std::string_view rest = *saveFile;
+    if (!rest.starts_with(type) || !rest.ends_with("dpi")) continue;
+    rest = rest.substr(type.size(), rest.size() - type.size() - 3);
+    if (rest.empty() || rest.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (std::optional<std::int64_t> dpi = option_values::integerValue(Value(std::string(rest))))
+      inputMgr["SP_TFDPI"] = *dpi;
+  }
 }
 
 std::optional<Value> PrintOptionConverter::inputMgrTagValue(std::string_view mainKeyword,

@@ -125,6 +125,8 @@ class PrintOptionConverter {
   static void _extraProcessToPpdKeywordFormat(const platform::Dictionary& inputMgr,
                                               const platform::Dictionary& table,
                                               platform::Dictionary& ppdKeyword);
+  static void _extraProcessToInputMgrFormat(const platform::Dictionary& ppdKeyword,
+                                            platform::Dictionary& inputMgr);
 
   static void _splitPunch(platform::Dictionary& printOption);
   static void _joinPunch(platform::Dictionary& printOption);

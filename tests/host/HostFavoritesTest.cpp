@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "support/RunProgram.h"
@@ -119,6 +120,176 @@ TEST_F(HostFavorites, RefusalsExitWithTheDialogsOwnMessage) {
     EXPECT_EQ(run.output, "") << c.args[0];
   }
   EXPECT_EQ(favoriteFiles(), (std::vector<std::string>{"A.pfj", "B.pfj"}));
+}
+
+// Every option of the panes away from its default, set as a user sets it: a
+// mode's own options while that mode is on, the 1200 dpi settings before the
+// 600 dpi mode hides them, a tray's stock name with the tray on stock. Values
+// of the pop-ups that list the print server's resources are the sample
+// lists' entries.
+const std::vector<std::string> kEveryPaneOption = {
+    "ImpositionMode_ImpositionCustomMode=Template",
+    "Imposition1stTray=TrayStock",
+    "Imposition1stStockName=Cover board",
+    "ImpositionTemplate=Booklet A5",
+    "RotationAngle=Rotate180",
+    "ImpositionMode_ImpositionCustomMode=Nup",
+    "ImpositionNup_NumOfPages=8up",
+    "ImpositionNup_Fitting=True",
+    "FascicleMode=Fascicle",
+    "NumberOfFascicle=24",
+    "NupLayout=N",
+    "ImpositionMode_ImpositionCustomMode=Booklet",
+    "ImpositionBooklet_LayoutBaseFile=Right",
+    "ImpositionBooklet_CreepTotalOffset=1.50",
+    "ImpositionBooklet_Fitting=True",
+    "ImpositionAutoDuplex=False",
+    "ImpositionFormPositionWidth=5.00",
+    "ImpositionFormPositionLength=-3.50",
+    "ImpositionVariablePrintMode=UseForm",
+    "ImpositionFormName=Letterhead",
+    "ImpositionPaginationMode=Template",
+    "ImpositionPaginationTemplate=Chapter numbering",
+    "ImpositionWaterMark=True",
+    "ImpositionWaterMarkName=SAMPLE",
+    "ColorModel=CMYK2",
+    "TNRGBColorCorrect=sRGBAutoScene",
+    "TNSRGBAuto=True",
+    "TNSRGBAutoType=Scene",
+    "SpotColor=True",
+    "CalibrationFile=Calib_Coated.cal",
+    "DeviceLinkName=sRGB to press",
+    "ColorProfile=Profile3",
+    "IQImageSettingToText1200dpi=On",
+    "IndividualGraphicsScreen1200dpi=Line200",
+    "PrinterMode=Contone600dpi",
+    "IQImageSettingToText=On",
+    "IndividualGraphicsScreen=Dot150",
+    "GraphicsTreatmentEx=JobText",
+    "OutlineEmphasisLevel=Emphasis2",
+    "MinimumLineWidthValue=0.250",
+    "ImageUserAdjust=True",
+    "ImageUserAdjustName=Linear",
+    "TextUserAdjust=True",
+    "TextUserAdjustName=Plain soft",
+    "PageSize=A3",
+    "PageRegion=A3",
+    "TNMediaType=Thick1",
+    "MediaTypeWeightValue=120",
+    "ChgPrintPaperSizeType=Custom",
+    "ChgPrintPaperSizeLength=320.00",
+    "ChgPrintPaperSizeWidth=250.00",
+    "DocumentOrientation=Landscape",
+    "PrintPositionFrontWidth=1.50",
+    "PrintPositionFrontLength=-2.25",
+    "PrintPositionBackWidth=0.75",
+    "PrintPositionBackLength=-1.00",
+    "PrintPositionFrontWidthMag=101.5",
+    "PrintPositionFrontLengthMag=99.0",
+    "PrintPositionBackWidthMag=102.0",
+    "PrintPositionBackLengthMag=98.5",
+    "TNInputSlot=TrayStock",
+    "StockName=Heavy gloss",
+    "InputSlot=Tray2",
+    "BlankPapersFrontTray=TrayStock",
+    "BlankPapersFrontStockName=Front blank",
+    "BlankPapersBackTray=TrayStock",
+    "BlankPapersBackStockName=Back blank",
+    "SeparatorsTray=TrayStock",
+    "SeparatorsStockName=Tab stock",
+    "SeparatorsFeeder=2",
+    "CoverPageTray=Tray7",
+    "OutputStacker=6",
+    "RecordDiv=Sets",
+    "RecordSpec=True",
+    "RecordSpecNumber=25",
+    "CreaseNum=5",
+    "CreasePosition1=10.00",
+    "CreasePosition2=50.50",
+    "CreasePosition3=100.00",
+    "CreasePosition4=150.25",
+    "CreasePosition5=290.00",
+    "CreaseDirection1=Mountain",
+    "CreaseDirection2=Mountain",
+    "CreaseDirection3=Mountain",
+    "CreaseDirection4=Mountain",
+    "CreaseDirection5=Mountain",
+    "CreasePressureLevel1=Level1",
+    "CreasePressureLevel2=Level2",
+    "CreasePressureLevel3=Level4",
+    "CreasePressureLevel4=Level5",
+    "CreasePressureLevel5=Level1",
+    "TopAndTailTrimFinishSize=280.00",
+    "TopAndTailTrimFrontCutSize=5.00",
+    "TopAndTailTrimRearCutSize=7.50",
+    "TrimmerCutSize=3.00",
+    "TrimmerFinishedSize=200.00",
+    "VariablePrintMode=UseForm",
+    "FormName=Order form",
+    "FormPositionWidth=-4.00",
+    "FormPositionLength=2.50",
+    "PaginationMode=Template",
+    "PaginationTemplate=Chapter numbering",
+    "WaterMark=True",
+    "WaterMarkName=COPY",
+    "MemoComment=True",
+    "MemoCommentContent=Proof for the client",
+    "MemoFont=Courier-Bold",
+    "OptionMemo=True",
+    "OptionMemoFile=Draft",
+    "UserDefineMemo=True",
+    "UserDefineMemoFile=Account number",
+    "JobFolderName=営業部",
+    "LogicalPageRangeMode=Appoint",
+    "LogicalPageRange=1-3,5",
+    "PhysicalPageRangeMode=Appoint",
+    "PhysicalPageRange=2-4",
+    "MailNotifyJobEnd=True",
+    "MailAddress=ops@example.com",
+    "RscPassword=rsc-secret",
+    "AuthJobPassword=auth42",
+};
+
+TEST_F(HostFavorites, AFavoriteBringsBackEveryOptionOfThePanes) {
+  const std::string ticket = "jp.co.tavrin.print.PrintSettingsTicket.";
+  struct Case {
+    const char* favorite;
+    std::vector<std::string> more;
+    // Entries the second run may lack: N-up sets no creep or back margin, so
+    // a first run that went through other modes keeps the ones an earlier
+    // conversion of its session wrote; they are no setting of the user's.
+    std::set<std::string> leftOver;
+  } cases[] = {
+      // Secure print refuses a saved file, so each case has one of the two.
+      {"Booklet", {"SecurityPrint=True", "SecurityPrintPassword=1234"}, {}},
+      {"Nup",
+       {"ImpositionMode_ImpositionCustomMode=Nup", "TNSaveFile=TIFF1200dpi"},
+       {ticket + "BackMargin", ticket + "CreepTotalOffset"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.favorite);
+    std::vector<std::string> args;
+    for (const std::vector<std::string>* list : {&kEveryPaneOption, &c.more})
+      for (const std::string& setting : *list) args.insert(args.end(), {"--set", setting});
+    args.insert(args.end(), {"--save-favorite", c.favorite});
+    ProgramRun first = host(args);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ProgramRun chosen = host({"--favorite", c.favorite});
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
+
+    std::map<std::string, std::string> expected = saved(first.output), got = saved(chosen.output);
+    // The first run saves the favorite and stands on it too; the entry is
+    // the panel's choice of favorite, no setting of the panes.
+    for (auto* entries : {&expected, &got}) entries->erase(ticket + "FavoriteName");
+    ASSERT_GT(expected.size(), 150u);
+    for (const auto& [key, value] : expected) {
+      auto found = got.find(key);
+      if (found == got.end() && c.leftOver.count(key)) continue;
+      EXPECT_TRUE(found != got.end() && found->second == value)
+          << key << " = " << value << " came back as " << (found == got.end() ? "nothing" : found->second);
+    }
+    for (const auto& [key, value] : got) EXPECT_TRUE(expected.count(key)) << key << " = " << value;
+  }
 }
 
 }  // namespace

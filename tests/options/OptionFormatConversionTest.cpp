@@ -172,19 +172,66 @@ TEST_F(OptionFormatConversionTest, SetsTheSavedFileTypeFromItsTagAndResolution) 
   }
 }
 
-TEST_F(OptionFormatConversionTest, SetsTheColourCorrectionAndDropsTheAutomaticSRGBKeys) {
-  const char* corrections[] = {"None",           "sRGB",           "RGB",           "AdobeRGB",
-                               "sRGBAutoAdjust", "sRGBAutoPerson", "sRGBAutoScene", "sRGBAutoOnSitePhoto"};
+TEST_F(OptionFormatConversionTest, SetsTheColourCorrectionWithTheAutomaticSRGBSettingItImplies) {
+  struct Case {
+    const char* correction;
+    const char* automatic;
+    const char* type;  // null: the correction says nothing about it
+  };
+  const Case cases[] = {
+      {"None", "False", nullptr},
+      {"sRGB", "False", nullptr},
+      {"RGB", "False", nullptr},
+      {"AdobeRGB", "False", nullptr},
+      {"sRGBAutoAdjust", "True", "Adjust"},
+      {"sRGBAutoPerson", "True", "Person"},
+      {"sRGBAutoScene", "True", "Scene"},
+      {"sRGBAutoOnSitePhoto", "True", "OnSitePhoto"},
+  };
   for (int mode = 0; mode < 8; ++mode) {
+    const Case& c = cases[mode];
+    // Rows of their own never contradict the correction.
     Dictionary ppdKeyword = converter().toPpdKeywordFormat(
-        Dictionary{{"CL_RGBMD", std::to_string(mode)}, {"CL_SRGBAUTO", "On"}, {"CL_SRGBTYPE", "Scene"}});
-    EXPECT_EQ(ppdKeyword, (Dictionary{{"TNRGBColorCorrect", corrections[mode]}})) << mode;
+        Dictionary{{"CL_RGBMD", std::to_string(mode)}, {"CL_SRGBAUTO", "On"}, {"CL_SRGBTYPE", "Other"}});
+    Dictionary expected{{"TNRGBColorCorrect", c.correction}, {"TNSRGBAuto", c.automatic}};
+    if (c.type) expected["TNSRGBAutoType"] = c.type;
+    EXPECT_EQ(ppdKeyword, expected) << mode;
   }
   EXPECT_EQ(
       converter().toPpdKeywordFormat(Dictionary{{"CL_RGBMD", 8}, {"CL_SRGBAUTO", "On"}, {"PL_PLAIN", "x"}}),
       (Dictionary{{"Plain", "x"}}));
   EXPECT_EQ(converter().toPpdKeywordFormat(Dictionary{{"CL_SRGBAUTO", "On"}}),
             (Dictionary{{"TNSRGBAuto", "On"}}));
+}
+
+TEST_F(OptionFormatConversionTest, WritesTheSavedFilesResolutionBesideItsType) {
+  Dictionary table = testTable();
+  table["TNSaveFile"] =
+      itemsEntry("SP_SAVEFT", Array{item("None", 0), item("TIFF600dpi", 1), item("TIFF1200dpi", 1),
+                                    item("PDF600dpi", 2), item("PDF1200dpi", 2)});
+  useConvertTable(table);
+  struct Case {
+    const char* saveFile;
+    Dictionary inputMgr;
+  };
+  const Case cases[] = {
+      {"None", {{"SP_SAVEFT", 0}}},
+      {"TIFF600dpi", {{"SP_SAVEFT", 1}, {"SP_TFDPI", 600}}},
+      {"TIFF1200dpi", {{"SP_SAVEFT", 1}, {"SP_TFDPI", 1200}}},
+      {"PDF600dpi", {{"SP_SAVEFT", 2}, {"SP_TFDPI", 600}}},
+      {"PDF1200dpi", {{"SP_SAVEFT", 2}, {"SP_TFDPI", 1200}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(converter().toInputMgrFormat(Dictionary{{"TNSaveFile", c.saveFile}}), c.inputMgr) << c.saveFile;
+    EXPECT_EQ(converter().toPpdKeywordFormat(c.inputMgr), (Dictionary{{"TNSaveFile", c.saveFile}}))
+        << c.saveFile;
+  }
+  // Without its type a resolution means nothing; a choice the row does not
+  // know gives neither.
+  platform::LogCapture log;
+  EXPECT_EQ(converter().toInputMgrFormat(Dictionary{{"TNSaveFile", "JPEG300dpi"}}), Dictionary{});
+  EXPECT_TRUE(log.contains("### ## \"JPEG300dpi\" can't convert to tagValue for \"SP_SAVEFT\""))
+      << log.text();
 }
 
 TEST_F(OptionFormatConversionTest, AnswersSingleTagValues) {

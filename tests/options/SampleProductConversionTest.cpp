@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "favorites/FavoriteFile.h"
 #include "options/ConverterFixture.h"
 #include "options/PpdFile.h"
 #include "platform/Log.h"
+#include "platform/PropertyList.h"
 
 using namespace ComTavRinKZ2M4_Plugin;
 using options_tests::kSamplePpd;
@@ -379,4 +382,124 @@ TEST_F(SampleProductConversionTest, EveryPanelPrintOptionComesBackThroughCanonic
   EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "nothing failed to convert";
   // The only canonical key without a row is rebuilt from two that have one.
   EXPECT_EQ(canonicalKeysWithoutRow, std::set<std::string>{"GraphicsTreatmentEx"});
+}
+
+namespace {
+
+const char* const kPaneNames[] = {"Paper", "Finishing", "Layout", "Stamp", "Color", "Quality", "Job"};
+
+Dictionary readDictionary(const std::string& path) {
+  std::optional<Value> value = platform::PropertyList::readFile(path);
+  EXPECT_TRUE(value && value->isDictionary()) << path;
+  return value && value->isDictionary() ? value->asDictionary() : Dictionary{};
+}
+
+// Every option of the sample panes by its key, with its description: the
+// panes' own controls and the child controls they take from the main file.
+std::map<std::string, Dictionary> paneOptions() {
+  const Dictionary main = readDictionary(KZ_SOURCE_DIR "/product/plugin/Resources/MainPanel.plist");
+  std::map<std::string, Dictionary> options;
+  for (const char* pane : kPaneNames)
+    for (const auto& [key, description] : readDictionary(std::string(KZ_SOURCE_DIR "/product/panes/") + pane +
+                                                         "/Resources/" + pane + "Controls.plist")) {
+      options[key] = description.asDictionary();
+      if (const Value* children = platform::dictFind(description.asDictionary(), "other_controls"))
+        for (const Value& child : children->asArray())
+          options[child.asString()] = main.at(child.asString()).asDictionary();
+    }
+  return options;
+}
+
+// The values a user can give an option: its choices, the ends and default of
+// a number field, texts for a text field; pop-ups that the panel fills at
+// run time get a value of the kind it fills in.
+std::vector<Value> userValues(const std::string& key, const Dictionary& description) {
+  std::vector<Value> values;
+  if (const Value* choices = platform::dictFind(description, "choices"))
+    for (const Value& choice : choices->asArray()) values.push_back(choice.asDictionary().at("choice"));
+  const std::string& type = description.at("control_type").asString();
+  if (type == "TextField_number") {
+    for (const char* field : {"min", "default", "max"})
+      if (const Value* value = platform::dictFind(description, field)) values.push_back(*value);
+  } else if (type.starts_with("TextField") || type.starts_with("SecureTextField")) {
+    values.insert(values.end(), {"", "Sample 1-3, \xE5\x96\xB6\xE6\xA5\xAD\xE9\x83\xA8"});
+  } else if (type == "PopupButton" && values.size() == 1) {
+    values.push_back(key == "ColorProfile" ? "Profile3" : "Print server resource 2");
+  }
+  return values;
+}
+
+// The settings under which the panel offers a value, where the conversion
+// depends on them: the imposition modes' own settings, and the automatic
+// sRGB setting, which the colour correction carries.
+Dictionary contextOf(const std::string& key, const Value& value) {
+  if (key.starts_with("ImpositionNup_"))
+    return {{"ImpositionMode_ImpositionCustomMode", "Nup"},
+            {"DocumentOrientation", "Portrait"},
+            {"ChgPrintPaperSizeType", "A4SEF"}};
+  if (key.starts_with("ImpositionBooklet_")) return {{"ImpositionMode_ImpositionCustomMode", "Booklet"}};
+  if (key == "TNSRGBAuto")
+    return {{"TNRGBColorCorrect", value.toText() == "True" ? "sRGBAutoAdjust" : "sRGB"}};
+  if (key == "TNSRGBAutoType") return {{"TNRGBColorCorrect", "sRGBAuto" + value.toText()}};
+  return {};
+}
+
+// The PrintOptions that give every option each of its values: the n-th values
+// of all options at once (the table is read for every conversion), except
+// where a value depends on other settings or overrides them (the imposition
+// mode sets the other modes' parameters), which go one at a time.
+std::vector<Dictionary> paneOptionRounds() {
+  std::vector<Dictionary> rounds;
+  std::map<std::string, std::vector<Value>> together;
+  for (const auto& [key, description] : paneOptions()) {
+    std::vector<Value> values = userValues(key, description);
+    EXPECT_FALSE(values.empty()) << key;
+    const bool alone = key == "ImpositionMode_ImpositionCustomMode" || !contextOf(key, Value("True")).empty();
+    if (!alone) {
+      together[key] = std::move(values);
+      continue;
+    }
+    for (const Value& value : values) {
+      rounds.push_back(contextOf(key, value));
+      rounds.back()[key] = value;
+    }
+  }
+  for (std::size_t n = 0;; ++n) {
+    Dictionary round;
+    for (const auto& [key, values] : together)
+      if (n < values.size()) round[key] = values[n];
+    if (round.empty()) break;
+    rounds.push_back(std::move(round));
+  }
+  return rounds;
+}
+
+}  // namespace
+
+// A favorite keeps every setting of the panes: each option has a row of its
+// own, or the canonical form turns it into keys that have one.
+TEST_F(SampleProductConversionTest, EveryValueOfEveryPaneOptionComesBackFromAFavoriteFile) {
+  ASSERT_GT(paneOptions().size(), 117u);  // the children count too
+  const std::string path = folder_ / "Round trip.pfj";
+  std::set<std::string> lost;
+  platform::LogCapture log;
+  for (const Dictionary& printOption : paneOptionRounds()) {
+    Dictionary canonical = printOption;
+    PrintOptionConverter::convertToCanonicalPpdKeyword(canonical, true);
+    ComTavRinKZ2M4_Plugin::FavoriteFile file;
+    file.setOptions(converter().toInputMgrFormat(canonical));
+    ASSERT_TRUE(file.writeToFile(path)) << describe(printOption);
+    Dictionary back = converter().toPpdKeywordFormat(ComTavRinKZ2M4_Plugin::FavoriteFile(path).options());
+    PrintOptionConverter::convertToInternalPpdKeyword(back);
+    for (const auto& [key, value] : printOption) {
+      const Value* got = platform::dictFind(back, key);
+      if (got && sameSetting(*got, value)) continue;
+      lost.insert(key);
+      ADD_FAILURE() << key << " " << value.description() << " came back as "
+                    << (got ? got->description() : "nothing") << "; without a row in the convert table "
+                    << "a favorite loses it";
+    }
+  }
+  EXPECT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{}) << "nothing failed to convert";
 }
