@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <numeric>
 
+#include "host/web/FileChoices.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Box.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Matrix.h"
 #include "platform/ui/OutlineView.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/SecureTextField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
@@ -108,6 +111,9 @@ std::string ViewRenderer::render(const RenderState& state) {
   if (!state.message.empty())
     out += "<p id=\"kz-message\" role=\"status\">" + escape(state.message) + "</p>\n";
   if (!state.saved.empty()) out += "<pre id=\"kz-saved\">" + escape(state.saved) + "</pre>\n";
+  if (!state.job.empty())
+    out += "<p id=\"kz-job\" role=\"status\" data-job-id=\"" + escape(state.job) + "\">job-id " +
+           escape(state.job) + "</p>\n";
   out += "</div>\n";
   return out;
 }
@@ -126,6 +132,7 @@ void ViewRenderer::renderWindow(std::string& out, ui::Window& window, bool modal
   out += "<div class=\"content\" style=\"width:" + number(window.frame().size.width) +
          "px;height:" + number(window.frame().size.height) + "px\">\n";
   renderChildren(out, content, id);
+  if (auto* panel = dynamic_cast<ui::OpenPanel*>(&window)) renderFiles(out, *panel, id);
   out += "</div>\n";
   if (const auto& attached = window.attachedSheet(); attached && attached->isVisible())
     renderWindow(out, *attached, false);
@@ -379,6 +386,22 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
          (control ? " data-value=\"" + escape(control->stringValue()) + "\"" : std::string()) + ">\n";
   renderChildren(out, view, id);
   out += "</div>\n";
+}
+
+void ViewRenderer::renderFiles(std::string& out, const ui::OpenPanel& panel, const std::string& id) {
+  // Between the name field and the buttons.
+  out += "<ul class=\"files\" role=\"listbox\" id=\"" + id + ".files\" aria-label=\"" +
+         escape(std::filesystem::path(panel.directory()).filename().string()) +
+         "\" style=\"position:absolute;left:20px;top:58px;width:400px;height:90px\">";
+  const std::vector<std::string> names = FileChoices::offered(panel);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const bool selected = panel.path() == FileChoices::pathOf(panel, names[k]);
+    out += "<li role=\"option\" id=\"" + id + ".f" + std::to_string(k) +
+           "\" data-op=\"file\" data-target=\"" + id + "\" data-arg=\"" + escape(names[k]) +
+           "\" aria-selected=\"" + flag(selected) + "\" tabindex=\"" +
+           (selected || (k == 0 && panel.path().empty()) ? "0" : "-1") + "\">" + escape(names[k]) + "</li>";
+  }
+  out += "</ul>\n";
 }
 
 void ViewRenderer::renderAlert(std::string& out, const ui::Alert& alert) {

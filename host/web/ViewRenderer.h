@@ -14,6 +14,7 @@
 
 namespace platform::ui {
 class Alert;
+class OpenPanel;
 class View;
 class Window;
 }  // namespace platform::ui
@@ -24,6 +25,7 @@ struct RenderState {
   const platform::ui::Alert* alert = nullptr;  // the alert waiting for an answer
   std::string message;                         // what the last request did not do, or did
   std::string saved;                           // the settings the last save wrote
+  std::string job;                             // the job the last print submitted ("QUEUE-N")
 };
 
 class ViewRenderer {
@@ -44,6 +46,8 @@ class ViewRenderer {
                   const platform::ui::View* parent, const std::string& labelledBy);
   void renderChildren(std::string& out, platform::ui::View& view, const std::string& id);
   void renderAlert(std::string& out, const platform::ui::Alert& alert);
+  // An open panel's files, the only ones the page may choose there.
+  void renderFiles(std::string& out, const platform::ui::OpenPanel& panel, const std::string& id);
 
   ViewIds& ids_;
   KeyOf keyOf_;
