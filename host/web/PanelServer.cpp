@@ -38,6 +38,7 @@ bool isLoopback(const std::string& address) { return address == "::1" || address
 // How long the HTTP thread waits for the main thread. Long, since a job
 // may wait behind an action that talks to the print server.
 constexpr double kAnswerSeconds = 120;
+constexpr std::size_t kConnectionThreads = 6;
 
 }  // namespace
 
@@ -147,8 +148,10 @@ void PanelServer::answer(httplib::Response& response, const WebReply& reply) con
 
 int PanelServer::run() {
   httplib::Server& server = *server_;
-  // One thread of the library's own serves the requests one at a time.
-  server.new_task_queue = [] { return new httplib::ThreadPool(1); };
+  // A browser opens several connections at once and keeps each alive: a
+  // thread of the library's own for each, or one would wait out another's
+  // keep-alive. The main thread still does the work one request at a time.
+  server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
   server.set_keep_alive_max_count(100);
   server.set_payload_max_length(1 << 20);
   server.set_default_headers(

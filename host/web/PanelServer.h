@@ -1,7 +1,7 @@
 #pragma once
-// The served panel: an HTTP server on one thread of its library and the
+// The served panel: an HTTP server on threads of its library and the
 // panel on the main thread, which owns every toolkit object. The HTTP
-// thread only checks a request (token, origin, method) and hands it to the
+// threads only check a request (token, origin, method) and hand it to the
 // main thread through MainThreadQueue; the main thread runs its run loop,
 // nested in modal sessions and alerts as a real toolkit does, and answers.
 //

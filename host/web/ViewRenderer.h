@@ -1,9 +1,10 @@
 #pragma once
 // The page's picture of the live toolkit: every visible window (the dialog,
 // the tray windows, modal dialogs and sheets) and a pending alert as HTML,
-// each view placed by its frame and carrying its state in attributes
-// (data-value, data-enabled, data-hidden, ...) so that the page and whoever
-// drives it read the same thing the toolkit holds. Controls are native form
+// each view placed by its frame (data-style, which the page's script applies:
+// its content policy allows no style attributes in markup) and carrying its
+// state in attributes (data-value, data-enabled, data-hidden, ...) so that
+// the page and whoever drives it read the same thing the toolkit holds. Controls are native form
 // elements labelled by their titles (or by the label beside them) for
 // keyboard use and assistive tools.
 

@@ -33,6 +33,9 @@
   function show(html) {
     const focused = document.activeElement && document.activeElement.id;
     root.innerHTML = html;
+    // The page's policy refuses style attributes in markup; the frames come
+    // as data and are set through the style object, which it allows.
+    for (const el of root.querySelectorAll('[data-style]')) el.style.cssText = el.dataset.style;
     const state = document.getElementById('kz-state');
     if (state) signalBeep(Number(state.dataset.beeps));
     const alertBox = document.getElementById('alert');
@@ -80,13 +83,15 @@
     const el = e.target;
     const op = el.dataset.op;
     if (op === 'choose' && el.tagName === 'SELECT') act(el, 'choose', el.value);
-    else if (op === 'type') act(el, 'type', el.value);
+    else if (op === 'type' && el.dataset.entered !== el.value) act(el, 'type', el.value);
     else if (op === 'slide' || op === 'date') act(el, op, el.value);
   });
   root.addEventListener('keydown', (e) => {
     const el = e.target;
     if (e.key === 'Enter' && el.dataset && el.dataset.op === 'type') {
       e.preventDefault();
+      // Return commits the text: the change event that follows sends nothing more.
+      el.dataset.entered = el.value;
       act(el, 'enter', el.value);
     } else if ((e.key === 'Enter' || e.key === ' ') && el.getAttribute && el.getAttribute('role') === 'treeitem') {
       e.preventDefault();
