@@ -54,6 +54,11 @@ class PanelServer {
   // Main thread.
   WebReply ensureOpen(const std::string& acceptLanguage);
   WebReply render();
+  // Forgets what the last request showed (its message, settings and job).
+  void clearShown();
+  // A request of the page's own buttons waits while a dialog or an alert
+  // does: answered 409 with `why`, true.
+  bool refusedBehindDialog(const std::shared_ptr<MainThreadQueue::Pending>& pending, const char* why);
   void wait(const std::shared_ptr<MainThreadQueue::Pending>& pending, int status);
   void scheduleFlush();
   void flush();

@@ -92,6 +92,10 @@ TEST_F(PanelServerFiles, ExportTakesOnlyAPlainNameInsideThePanelsFolder) {
   // One dialog at a time, and only the panel's own two.
   EXPECT_EQ(host.post("/favorites", {{"dialog", "save"}}).status, 409);
   EXPECT_EQ(host.post("/favorites", {{"dialog", "open"}}).status, 400);
+  EXPECT_EQ(ServedPanelProcess::request(host.base() + "/favorites", "POST", {"Cookie: " + host.cookie()},
+                                        "dialog=save")
+                .status,
+            403);
   const auto [sheet, page] = openSheet(host, "clickedExport:");
   EXPECT_EQ(attribute(elementTag(page, sheet), "data-class"), "SavePanel");
   const std::string name = idWith(page, "data-identifier", "name");

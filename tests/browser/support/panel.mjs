@@ -161,6 +161,10 @@ export class PanelPage {
   async screenshot(name) {
     if (!screenshotFolder) return;
     mkdirSync(screenshotFolder, { recursive: true });
-    await this.page.screenshot({ path: path.join(screenshotFolder, `${name}.png`), fullPage: true });
+    // The same picture every run: no hovered control, no flash half-way.
+    await this.page.mouse.move(0, 0);
+    await this.page.screenshot({
+      path: path.join(screenshotFolder, `${name}.png`), fullPage: true, animations: 'disabled', caret: 'hide',
+    });
   }
 }
