@@ -353,8 +353,19 @@ FavoriteChange manageFavorites(platform::print::PrintDialogPanel& panel,
   return done ? FavoriteChange::Applied : FavoriteChange::Refused;
 }
 
-const kzhost::PanelUser kPanelUser{change,         describe,     jobName,         options,
-                                   selectFavorite, saveFavorite, manageFavorites, shownJobName};
+bool showFavoriteDialog(platform::print::PrintDialogPanel& panel, kzhost::FavoriteDialog dialog) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  if (!ours) return false;
+  if (dialog == kzhost::FavoriteDialog::Save)
+    ours->clickedSaveFavoriteButton(nullptr);
+  else
+    ours->clickedBrowseFavoriteButton(nullptr);
+  return true;
+}
+
+const kzhost::PanelUser kPanelUser{change,          describe,       jobName,
+                                   options,         selectFavorite, saveFavorite,
+                                   manageFavorites, shownJobName,   showFavoriteDialog};
 
 }  // namespace
 

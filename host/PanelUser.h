@@ -59,6 +59,9 @@ enum class FavoriteChange {
   NoDialog,  // the panel opened no such dialog
 };
 
+// The favorites dialogs a user opens from the panel.
+enum class FavoriteDialog { Save, Manager };
+
 struct PanelUser {
   // Changes the control of `key` to `value` as a click or typing would, so
   // the panel's rules run; `report` gets one line per other option the
@@ -91,6 +94,10 @@ struct PanelUser {
   // The job's name as the job-name dialog shows it, for naming the printed
   // job; false when the panel names the job automatically (or has no name).
   bool (*shownJobName)(platform::print::PrintDialogPanel& panel, std::string& name);
+  // Opens the favorites save dialog or the favorites manager as the panel's
+  // Save... and manage buttons do, and leaves it to whoever answers the
+  // application's interaction hook; false when the panel has no such dialog.
+  bool (*showFavoriteDialog)(platform::print::PrintDialogPanel& panel, FavoriteDialog dialog);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

@@ -247,6 +247,13 @@ HostResult PrintDialogHost::loadPanelUser(const PanelUser*& user) {
   return {};
 }
 
+HostResult PrintDialogHost::showFavoriteDialog(FavoriteDialog dialog) {
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  if (!user->showFavoriteDialog(*panel_, dialog)) return {2, "kzprint-host: the panel shows no favorites"};
+  return {};
+}
+
 HostResult PrintDialogHost::applyDialogControls() {
   if (options_.copies && !dialog_->typeCopies(*options_.copies))
     return {2, "kzprint-host: the print dialog does not show a copies field that takes " + *options_.copies};

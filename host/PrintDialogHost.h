@@ -77,6 +77,14 @@ class PrintDialogHost {
   // constraints over it and the output file.
   HostResult open();
   HostResult save();
+  // Submits the --print files to the --printer queue with the settings
+  // saved last; nothing without them.
+  HostResult print();
+  // Opens a favorites dialog of the panel for the user (the application's
+  // interaction hook answers it); returns when the dialog has ended.
+  HostResult showFavoriteDialog(FavoriteDialog dialog);
+  // Whether print() has a queue and files to submit.
+  bool printsFiles() const { return options_.printer && !options_.printFiles.empty(); }
 
   // The settings as saved (valid after a successful run).
   const std::shared_ptr<platform::print::PrintSettings>& settings() const { return settings_; }
@@ -121,7 +129,6 @@ class PrintDialogHost {
   HostResult checkPpdConstraints();
   // Applies the destination's saved copies, collation and two-sided setting.
   void restoreQueueDefaults();
-  HostResult print();
   // The plug-in's side of what the user does in the panel, loaded on first need.
   HostResult loadPanelUser(const PanelUser*& user);
 

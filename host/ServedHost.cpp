@@ -13,6 +13,15 @@ HostResult ServedHost::save(std::string& saved) {
   return result;
 }
 
+HostResult ServedHost::print(std::string& saved, std::string& job) {
+  job.clear();
+  HostResult result = save(saved);
+  if (result.exitCode) return result;
+  result = host_.print();
+  if (!result.exitCode && host_.printedJob()) job = *host_.printedJob();
+  return result;
+}
+
 platform::ui::Window* ServedHost::dialogWindow() {
   return host_.dialogWindow() ? &host_.dialogWindow()->window() : nullptr;
 }

@@ -12,6 +12,11 @@ class ServedHost : public ServedPanel {
   explicit ServedHost(PrintDialogHost& host) : host_(host) {}
   HostResult open() override { return host_.open(); }
   HostResult save(std::string& saved) override;
+  HostResult showFavorites(bool manager) override {
+    return host_.showFavoriteDialog(manager ? FavoriteDialog::Manager : FavoriteDialog::Save);
+  }
+  bool prints() const override { return host_.printsFiles(); }
+  HostResult print(std::string& saved, std::string& job) override;
   platform::ui::Window* dialogWindow() override;
 
  private:

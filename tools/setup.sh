@@ -18,8 +18,12 @@ packages=(
 )
 # Real printers' PPD files, read by the PPD agreement test; python3 runs the
 # layer check; the printing tests start their own cupsd and add a queue with
-# lpadmin.
-if [[ $kind == test ]]; then packages+=(hp-ppd python3 cups-daemon cups-client); fi
+# lpadmin. The browser tests drive Debian's chromium with Node.js (the
+# machine's own Node.js, when it has one).
+if [[ $kind == test ]]; then
+  packages+=(hp-ppd python3 cups-daemon cups-client chromium)
+  command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,6 +39,15 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" 2>&1 |
     awk '/^(Get:[0-9]|Unpacking |Setting up )/ { print "setup: " $0; fflush() }' >&2
+fi
+
+# The browser tests' one package (playwright-core, which downloads no browser),
+# as package-lock.json pins it.
+if [[ $kind == test && ! -d $root/tests/browser/node_modules ]]; then
+  echo "setup: installing the browser tests' packages (npm ci in tests/browser)" >&2
+  (cd "$root/tests/browser" && npm ci --no-audit --no-fund --loglevel=http 2>&1) |
+    while IFS= read -r line; do echo "setup: npm: $line" >&2; done
+  [[ -d $root/tests/browser/node_modules ]] || { echo "setup: npm ci failed in tests/browser" >&2; exit 1; }
 fi
 
 # ninja's "[done/total]" lines as a percentage on standard error: one line

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "host/web/FileChoices.h"
 #include "host/web/InteractionBridge.h"
 #include "host/web/ViewIds.h"
 #include "platform/ui/Application.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Matrix.h"
 #include "platform/ui/OutlineView.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
 #include "platform/ui/TabView.h"
@@ -112,6 +114,16 @@ ActionOutcome ActionDispatcher::perform(const WebAction& action) {
     return {};
   }
 
+  if (action.op == "file") {
+    auto* panel = dynamic_cast<ui::OpenPanel*>(ids_.window(action.target));
+    if (!panel) return {400, "Files are chosen in an open panel."};
+    if (!takesInput(*panel)) return refused("The window does not take input now.");
+    if (!FileChoices::isOffered(*panel, action.arg))
+      return refused("Choose one of the files the panel lists.");
+    panel->chooseFile(FileChoices::pathOf(*panel, action.arg));
+    return {};
+  }
+
   ui::View* view = ids_.view(action.target);
   if (!view) return {404, "No such element."};
   if (!view->window() || !takesInput(*view->window())) return refused("The window does not take input now.");
@@ -143,6 +155,13 @@ ActionOutcome ActionDispatcher::perform(const WebAction& action) {
     auto* field = dynamic_cast<ui::TextField*>(view);
     if (!field || !field->isEditable()) return {400, "Only editable text fields are typed into."};
     if (!field->isEnabled()) return refused("The field is disabled.");
+    // A file panel's name field is the one place the page names a file: a
+    // plain name, which stays in the panel's folder.
+    if (auto* panel = dynamic_cast<ui::SavePanel*>(field->window()); panel && field->identifier() == "name") {
+      if (dynamic_cast<ui::OpenPanel*>(panel)) return refused("Choose one of the files the panel lists.");
+      if (!FileChoices::isPlainName(action.arg))
+        return refused("A file name without a folder: no \"/\", and not \".\" or \"..\".");
+    }
     if (field->window() && !field->isEditing() && !field->window()->makeFirstResponder(field))
       return refused("The field did not take the focus.");
     const bool typed = field->typeText(action.arg);

@@ -6,6 +6,7 @@
 // slider drags, picked dates, tab and tree selection, Return and Escape.
 // Input goes only where a user could put it: to the alert while one waits,
 // to the modal dialog while one runs, to a sheet rather than its window.
+// Files are named only as a file panel allows (FileChoices).
 
 #include <string>
 
@@ -16,7 +17,7 @@ class ViewIds;
 
 struct WebAction {
   std::string target;  // an element id (ViewIds)
-  std::string op;      // click, choose, type, enter, step, slide, date, tab, row, expand, key, alert
+  std::string op;      // click, choose, type, enter, step, slide, date, tab, row, expand, key, alert, file
   std::string arg;
 };
 

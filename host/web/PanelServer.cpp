@@ -38,6 +38,7 @@ bool isLoopback(const std::string& address) { return address == "::1" || address
 // How long the HTTP thread waits for the main thread. Long, since a job
 // may wait behind an action that talks to the print server.
 constexpr double kAnswerSeconds = 120;
+constexpr std::size_t kConnectionThreads = 6;
 
 }  // namespace
 
@@ -147,8 +148,10 @@ void PanelServer::answer(httplib::Response& response, const WebReply& reply) con
 
 int PanelServer::run() {
   httplib::Server& server = *server_;
-  // One thread of the library's own serves the requests one at a time.
-  server.new_task_queue = [] { return new httplib::ThreadPool(1); };
+  // A browser opens several connections at once and keeps each alive: a
+  // thread of the library's own for each, or one would wait out another's
+  // keep-alive. The main thread still does the work one request at a time.
+  server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
   server.set_keep_alive_max_count(100);
   server.set_payload_max_length(1 << 20);
   server.set_default_headers(
@@ -194,6 +197,9 @@ int PanelServer::run() {
     const std::vector<std::string> languages = acceptedLanguages(language);
     const std::string lang = languages.empty() ? "en" : languages.front();
     for (std::size_t at; (at = page.find("{{LANG}}")) != std::string::npos;) page.replace(at, 8, lang);
+    // The Print button is there only when the command line named what to print.
+    for (std::size_t at; (at = page.find("{{PRINT}}")) != std::string::npos;)
+      page.replace(at, 9, panel_.prints() ? "" : " hidden");
     response.set_content(page, "text/html; charset=utf-8");
   });
   server.Get("/assets/panel.js", [this](const httplib::Request&, httplib::Response& response) {
@@ -219,8 +225,7 @@ int PanelServer::run() {
                          [this, action](const auto& pending) {
                            if (!opened_)
                              return pending->answer(WebReply::text(409, "The panel is not open.\n"));
-                           state_.message.clear();
-                           state_.saved.clear();
+                           clearShown();
                            // Waiting from the start: an alert or a modal dialog the
                            // action opens is shown to the page before the action returns.
                            waiting_.emplace_back(pending, 200);
@@ -236,23 +241,70 @@ int PanelServer::run() {
   });
   server.Post("/save", [this](const httplib::Request& request, httplib::Response& response) {
     if (!carriesToken(request, response)) return;
-    answer(response,
-           queue_.call(
-               [this](const auto& pending) {
-                 if (!opened_) return pending->answer(WebReply::text(409, "The panel is not open.\n"));
-                 state_.message.clear();
-                 state_.saved.clear();
-                 if (interactions_->pendingAlert() || platform::ui::Application::shared().modalWindow()) {
-                   state_.message = "Close the dialog before saving.";
-                   return wait(pending, 409);
-                 }
-                 std::string saved;
-                 const HostResult result = panel_.save(saved);
-                 if (result.exitCode) state_.message = result.message;
-                 state_.saved = saved;
-                 wait(pending, result.exitCode ? 409 : 200);
-               },
-               kAnswerSeconds));
+    answer(response, queue_.call(
+                         [this](const auto& pending) {
+                           if (!opened_)
+                             return pending->answer(WebReply::text(409, "The panel is not open.\n"));
+                           clearShown();
+                           if (refusedBehindDialog(pending, "Close the dialog before saving.")) return;
+                           std::string saved;
+                           const HostResult result = panel_.save(saved);
+                           if (result.exitCode) state_.message = result.message;
+                           state_.saved = saved;
+                           wait(pending, result.exitCode ? 409 : 200);
+                         },
+                         kAnswerSeconds));
+  });
+  // The print dialog hides the panel's favorites row; the page offers its
+  // dialogs as the dialog's own presets would.
+  server.Post("/favorites", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!carriesToken(request, response)) return;
+    const std::string dialog = request.get_param_value("dialog");
+    if (dialog != "save" && dialog != "manage") {
+      response.status = 400;
+      response.set_content("The dialog is save or manage.\n", "text/plain; charset=utf-8");
+      return;
+    }
+    answer(response, queue_.call(
+                         [this, manager = dialog == "manage"](const auto& pending) {
+                           if (!opened_)
+                             return pending->answer(WebReply::text(409, "The panel is not open.\n"));
+                           clearShown();
+                           if (refusedBehindDialog(pending, "Close the dialog first.")) return;
+                           // Answered as soon as the dialog shows, like a click that opens one.
+                           waiting_.emplace_back(pending, 200);
+                           const HostResult result = panel_.showFavorites(manager);
+                           if (result.exitCode) {
+                             state_.message = result.message;
+                             for (auto& [waiter, status] : waiting_)
+                               if (waiter == pending) status = 409;
+                           }
+                           wait(pending, result.exitCode ? 409 : 200);
+                         },
+                         kAnswerSeconds));
+  });
+  server.Post("/print", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!carriesToken(request, response)) return;
+    answer(response, queue_.call(
+                         [this](const auto& pending) {
+                           if (!opened_)
+                             return pending->answer(WebReply::text(409, "The panel is not open.\n"));
+                           // The files and the queue are the command line's; without them
+                           // the page offers no Print button.
+                           if (!panel_.prints())
+                             return pending->answer(WebReply::text(
+                                 404, "The host was started without --printer and --print.\n"));
+                           clearShown();
+                           if (refusedBehindDialog(pending, "Close the dialog before printing.")) return;
+                           std::string saved, job;
+                           const HostResult result = panel_.print(saved, job);
+                           if (result.exitCode) state_.message = result.message;
+                           state_.saved = saved;
+                           state_.job = job;
+                           // A print server that did not take the job is not the page's fault.
+                           wait(pending, result.exitCode == 4 ? 502 : result.exitCode ? 409 : 200);
+                         },
+                         kAnswerSeconds));
   });
   server.Post("/close", [this](const httplib::Request& request, httplib::Response& response) {
     if (!carriesToken(request, response)) return;
@@ -314,6 +366,20 @@ WebReply PanelServer::ensureOpen(const std::string& acceptLanguage) {
   dispatcher_ = std::make_unique<ActionDispatcher>(*ids_, *interactions_);
   opened_ = true;
   return {};
+}
+
+void PanelServer::clearShown() {
+  state_.message.clear();
+  state_.saved.clear();
+  state_.job.clear();
+}
+
+bool PanelServer::refusedBehindDialog(const std::shared_ptr<MainThreadQueue::Pending>& pending,
+                                      const char* why) {
+  if (!interactions_->pendingAlert() && !platform::ui::Application::shared().modalWindow()) return false;
+  state_.message = why;
+  wait(pending, 409);
+  return true;
 }
 
 WebReply PanelServer::render() {

@@ -1,7 +1,7 @@
 #pragma once
-// The served panel: an HTTP server on one thread of its library and the
+// The served panel: an HTTP server on threads of its library and the
 // panel on the main thread, which owns every toolkit object. The HTTP
-// thread only checks a request (token, origin, method) and hands it to the
+// threads only check a request (token, origin, method) and hand it to the
 // main thread through MainThreadQueue; the main thread runs its run loop,
 // nested in modal sessions and alerts as a real toolkit does, and answers.
 //
@@ -54,6 +54,11 @@ class PanelServer {
   // Main thread.
   WebReply ensureOpen(const std::string& acceptLanguage);
   WebReply render();
+  // Forgets what the last request showed (its message, settings and job).
+  void clearShown();
+  // A request of the page's own buttons waits while a dialog or an alert
+  // does: answered 409 with `why`, true.
+  bool refusedBehindDialog(const std::shared_ptr<MainThreadQueue::Pending>& pending, const char* why);
   void wait(const std::shared_ptr<MainThreadQueue::Pending>& pending, int status);
   void scheduleFlush();
   void flush();

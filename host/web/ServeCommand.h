@@ -56,6 +56,14 @@ class ServedPanel {
   // Saves as the dialog's Save button does; `saved` gets the settings, one
   // "KEY = VALUE" a line, as the command line prints them.
   virtual HostResult save(std::string& saved) = 0;
+  // Opens the panel's favorites save dialog (manager: the favorites
+  // manager), which the page then works; returns when it has ended.
+  virtual HostResult showFavorites(bool manager) = 0;
+  // Whether the command line named a queue and files to print.
+  virtual bool prints() const = 0;
+  // Saves as save() does, then submits the command line's files (never any
+  // the browser names) to its queue; `job` gets "QUEUE-N".
+  virtual HostResult print(std::string& saved, std::string& job) = 0;
   // The print dialog's window (valid after open).
   virtual platform::ui::Window* dialogWindow() = 0;
 };

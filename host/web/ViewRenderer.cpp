@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <numeric>
 
+#include "host/web/FileChoices.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Box.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Matrix.h"
 #include "platform/ui/OutlineView.h"
 #include "platform/ui/PopUpButton.h"
+#include "platform/ui/SavePanel.h"
 #include "platform/ui/SecureTextField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Stepper.h"
@@ -89,6 +92,16 @@ std::string isoDate(double seconds) {
   return buffer;
 }
 
+// The height the view's subviews are placed in: a view whose subviews reach
+// above its top (a pane taller than its tab) shows them from the top down,
+// and the page scrolls it, as a scroll view would.
+double contentHeight(const ui::View& view) {
+  double height = view.frame().size.height;
+  for (const auto& child : view.subviews())
+    if (!child->isHidden()) height = std::max(height, child->frame().maxY());
+  return height;
+}
+
 }  // namespace
 
 std::string ViewRenderer::render(const RenderState& state) {
@@ -108,6 +121,9 @@ std::string ViewRenderer::render(const RenderState& state) {
   if (!state.message.empty())
     out += "<p id=\"kz-message\" role=\"status\">" + escape(state.message) + "</p>\n";
   if (!state.saved.empty()) out += "<pre id=\"kz-saved\">" + escape(state.saved) + "</pre>\n";
+  if (!state.job.empty())
+    out += "<p id=\"kz-job\" role=\"status\" data-job-id=\"" + escape(state.job) + "\">job-id " +
+           escape(state.job) + "</p>\n";
   out += "</div>\n";
   return out;
 }
@@ -123,9 +139,10 @@ void ViewRenderer::renderWindow(std::string& out, ui::Window& window, bool modal
          (modal || sheet ? " aria-modal=\"true\"" : "") + ">\n";
   if (!window.title().empty()) out += "<h2>" + escape(window.title()) + "</h2>\n";
   ui::View& content = *window.contentView();
-  out += "<div class=\"content\" style=\"width:" + number(window.frame().size.width) +
+  out += "<div class=\"content\" data-style=\"width:" + number(window.frame().size.width) +
          "px;height:" + number(window.frame().size.height) + "px\">\n";
   renderChildren(out, content, id);
+  if (auto* panel = dynamic_cast<ui::OpenPanel*>(&window)) renderFiles(out, *panel, id);
   out += "</div>\n";
   if (const auto& attached = window.attachedSheet(); attached && attached->isVisible())
     renderWindow(out, *attached, false);
@@ -154,7 +171,7 @@ void ViewRenderer::renderChildren(std::string& out, ui::View& view, const std::s
       const std::string pane = ViewIds::tab(id, static_cast<std::size_t>(tabs->indexOfSelectedTabViewItem()));
       ui::View& paneView = *selected->view();
       out += "<div role=\"tabpanel\" class=\"view\" id=\"" + pane + "\" aria-labelledby=\"" + tabId + ".tab" +
-             std::to_string(tabs->indexOfSelectedTabViewItem()) + "\" style=\"" +
+             std::to_string(tabs->indexOfSelectedTabViewItem()) + "\" data-style=\"" +
              placement(paneView.frame(), view.frame().size.height) + "\">\n";
       renderChildren(out, paneView, pane);
       out += "</div>\n";
@@ -205,8 +222,8 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
   // What every element carries.
   std::string common = " id=\"" + id + "\" data-class=\"" + escape(view.className()) + "\" data-enabled=\"" +
                        flag(enabled) + "\" data-hidden=\"" + flag(hidden) + "\" data-tag=\"" +
-                       std::to_string(view.tag()) + "\" style=\"" +
-                       placement(view.frame(), parent ? parent->frame().size.height : 0) + "\"";
+                       std::to_string(view.tag()) + "\" data-style=\"" +
+                       placement(view.frame(), parent ? contentHeight(*parent) : 0) + "\"";
   if (!view.identifier().empty()) common += " data-identifier=\"" + escape(view.identifier()) + "\"";
   if (const std::string key = keyOf_ ? keyOf_(view) : std::string(); !key.empty())
     common += " data-key=\"" + escape(key) + "\"";
@@ -351,7 +368,7 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
           "\" aria-level=\"" + std::to_string(outline->levelForRow(row) + 1) + "\" aria-selected=\"" +
           flag(selected) + "\" tabindex=\"" + (selected ? "0" : "-1") + "\"" +
           (expandable ? std::string(" aria-expanded=\"") + flag(outline->isItemExpanded(item)) + "\"" : "") +
-          " style=\"padding-left:" + number(outline->levelForRow(row) * outline->indentationPerLevel()) +
+          " data-style=\"padding-left:" + number(outline->levelForRow(row) * outline->indentationPerLevel()) +
           "px\">" +
           (expandable ? "<button type=\"button\" tabindex=\"-1\" data-op=\"expand\" data-target=\"" + id +
                             "\" data-arg=\"" + std::to_string(row) + "\" aria-hidden=\"true\">" +
@@ -379,6 +396,22 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
          (control ? " data-value=\"" + escape(control->stringValue()) + "\"" : std::string()) + ">\n";
   renderChildren(out, view, id);
   out += "</div>\n";
+}
+
+void ViewRenderer::renderFiles(std::string& out, const ui::OpenPanel& panel, const std::string& id) {
+  // Between the name field and the buttons.
+  out += "<ul class=\"files\" role=\"listbox\" id=\"" + id + ".files\" aria-label=\"" +
+         escape(std::filesystem::path(panel.directory()).filename().string()) +
+         "\" data-style=\"position:absolute;left:20px;top:58px;width:400px;height:90px\">";
+  const std::vector<std::string> names = FileChoices::offered(panel);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const bool selected = panel.path() == FileChoices::pathOf(panel, names[k]);
+    out += "<li role=\"option\" id=\"" + id + ".f" + std::to_string(k) +
+           "\" data-op=\"file\" data-target=\"" + id + "\" data-arg=\"" + escape(names[k]) +
+           "\" aria-selected=\"" + flag(selected) + "\" tabindex=\"" +
+           (selected || (k == 0 && panel.path().empty()) ? "0" : "-1") + "\">" + escape(names[k]) + "</li>";
+  }
+  out += "</ul>\n";
 }
 
 void ViewRenderer::renderAlert(std::string& out, const ui::Alert& alert) {

@@ -1,9 +1,10 @@
 #pragma once
 // The page's picture of the live toolkit: every visible window (the dialog,
 // the tray windows, modal dialogs and sheets) and a pending alert as HTML,
-// each view placed by its frame and carrying its state in attributes
-// (data-value, data-enabled, data-hidden, ...) so that the page and whoever
-// drives it read the same thing the toolkit holds. Controls are native form
+// each view placed by its frame (data-style, which the page's script applies:
+// its content policy allows no style attributes in markup) and carrying its
+// state in attributes (data-value, data-enabled, data-hidden, ...) so that
+// the page and whoever drives it read the same thing the toolkit holds. Controls are native form
 // elements labelled by their titles (or by the label beside them) for
 // keyboard use and assistive tools.
 
@@ -14,6 +15,7 @@
 
 namespace platform::ui {
 class Alert;
+class OpenPanel;
 class View;
 class Window;
 }  // namespace platform::ui
@@ -24,6 +26,7 @@ struct RenderState {
   const platform::ui::Alert* alert = nullptr;  // the alert waiting for an answer
   std::string message;                         // what the last request did not do, or did
   std::string saved;                           // the settings the last save wrote
+  std::string job;                             // the job the last print submitted ("QUEUE-N")
 };
 
 class ViewRenderer {
@@ -44,6 +47,8 @@ class ViewRenderer {
                   const platform::ui::View* parent, const std::string& labelledBy);
   void renderChildren(std::string& out, platform::ui::View& view, const std::string& id);
   void renderAlert(std::string& out, const platform::ui::Alert& alert);
+  // An open panel's files, the only ones the page may choose there.
+  void renderFiles(std::string& out, const platform::ui::OpenPanel& panel, const std::string& id);
 
   ViewIds& ids_;
   KeyOf keyOf_;

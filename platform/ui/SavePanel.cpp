@@ -63,7 +63,9 @@ bool SavePanel::hasAllowedType(const std::string& name) const {
 
 bool SavePanel::isChoiceAcceptable() const {
   std::string name = nameFieldStringValue();
-  return !name.empty() && name.find('/') == std::string::npos && hasAllowedType(name);
+  // "." and ".." name the folder or its parent, never a file in it.
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         hasAllowedType(name);
 }
 
 long SavePanel::runModal() { return Application::shared().runModalForWindow(*this); }

@@ -306,6 +306,24 @@ TEST(FilePanels, TheScriptChoosesTheFile) {
   EXPECT_EQ(save.runModal(), kFileHandlingPanelOK);
 }
 
+TEST(FilePanels, ANameThatLeavesTheFolderIsNoFile) {
+  ScriptedInteraction user;
+  SavePanel save;
+  save.setDirectory("/tmp/favorites");
+  const int beeps = app().beepCount();
+  user.onModalWindow([&](Window&) {
+    for (const char* name : {".", "..", "../A.pfj", "sub/A.pfj"}) {
+      save.setNameFieldStringValue(name);
+      EXPECT_FALSE(save.ok()) << name;
+    }
+    save.setNameFieldStringValue("..A.pfj");
+    EXPECT_TRUE(save.ok());
+  });
+  EXPECT_EQ(save.runModal(), kFileHandlingPanelOK);
+  EXPECT_EQ(save.path(), "/tmp/favorites/..A.pfj");
+  EXPECT_EQ(app().beepCount(), beeps + 4);
+}
+
 TEST(ApplicationState, ActiveObserversAndBeeps) {
   std::vector<bool> heard;
   {

@@ -1,6 +1,10 @@
 // The panel served to a browser: kzprint-host --serve spoken to over HTTP.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <chrono>
 #include <regex>
 
 #include "web/ServedPanel.h"
@@ -109,6 +113,28 @@ TEST_F(PanelServerTest, PostsFromOtherOriginsOrWithoutTheTokenAreRefused) {
           {"Cookie: " + host.cookie(), "Origin: http://" + hostHeader, "Sec-Fetch-Site: same-origin"}, body)
           .status,
       200);
+}
+
+TEST_F(PanelServerTest, AConnectionKeptAliveHoldsUpNoOther) {
+  // A browser keeps its first connection open and opens more beside it.
+  const std::string base = host.base().substr(7);
+  const int port = std::stoi(base.substr(base.rfind(':') + 1));
+  int kept = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(kept, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = "GET /assets/panel.css HTTP/1.1\r\nHost: " + base +
+                              "\r\nCookie: " + host.cookie() + "\r\nConnection: keep-alive\r\n\r\n";
+  ASSERT_EQ(::send(kept, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+  char buffer[512];
+  ASSERT_GT(::recv(kept, buffer, sizeof buffer, 0), 0);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host.get("/view").status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ::close(kept);
 }
 
 TEST_F(PanelServerTest, GetRequestsNeverChangeTheState) {
