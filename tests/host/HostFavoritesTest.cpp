@@ -43,6 +43,23 @@ class HostFavorites : public ::testing::Test {
     return entries;
   }
 
+  // A second run that chose the favorite saved what the first run saved,
+  // apart from entries it may lack (`leftOver`) and the entry that names
+  // the favorite, which the first run also stands on once it saved it.
+  static void expectSameSettings(const std::string& firstOutput, const std::string& chosenOutput,
+                                 const std::set<std::string>& leftOver) {
+    const std::string favoriteName = "jp.co.tavrin.print.PrintSettingsTicket.FavoriteName";
+    std::map<std::string, std::string> expected = saved(firstOutput), got = saved(chosenOutput);
+    for (auto* entries : {&expected, &got}) entries->erase(favoriteName);
+    for (const auto& [key, value] : expected) {
+      auto found = got.find(key);
+      if (found == got.end() && leftOver.count(key)) continue;
+      EXPECT_TRUE(found != got.end() && found->second == value)
+          << key << " = " << value << " came back as " << (found == got.end() ? "nothing" : found->second);
+    }
+    for (const auto& [key, value] : got) EXPECT_TRUE(expected.count(key)) << key << " = " << value;
+  }
+
   TempFolder home_;
   TempFolder elsewhere_;
 };
@@ -250,6 +267,30 @@ const std::vector<std::string> kEveryPaneOption = {
     "AuthJobPassword=auth42",
 };
 
+// The main panel's own settings and those of its two tray-selection windows
+// (their controls are option controls like the panes'), away from their
+// defaults; the automatic paper type is one of the print server's papers,
+// which the panel adds to the list.
+const std::vector<std::string> kEveryMainPanelSetting = {
+    "PagePrintOnCenter=True",
+    "StapleMode=TopLeftCorner",
+    "Fold=BifoldInside",
+    "OutputTray=Stackertray",
+    "OffsetMode=OffsetSet",
+    "PaperTypeD=CustomPaper3",
+    "PaperTypeCustomName=Heavy gloss 300",
+    "MediaTypeSequence=12",
+    "PaperColor=StockCustom",
+    "PaperColorCustomName=Ivory",
+    "MediaTypeWeight=Weight3",
+    "PaperTypeBypass_MediaTypeTabbedBypass_MediaTypeCoatingMaterialBypass_MediaTypePreprintedBypass_"
+    "MediaTypeDrilledBypass_PaperTypeCustomNumberBypass=Coated_False_Gloss_False_False_0",
+    "MediaTypeSequenceBypass=3",
+    "PaperColorBypass=Pink",
+    "MediaTypeWeightBypass=Weight2",
+    "AutoTraySettingToBypass=True",
+};
+
 TEST_F(HostFavorites, AFavoriteBringsBackEveryOptionOfThePanes) {
   const std::string ticket = "jp.co.tavrin.print.PrintSettingsTicket.";
   struct Case {
@@ -268,8 +309,8 @@ TEST_F(HostFavorites, AFavoriteBringsBackEveryOptionOfThePanes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.favorite);
-    std::vector<std::string> args;
-    for (const std::vector<std::string>* list : {&kEveryPaneOption, &c.more})
+    std::vector<std::string> args = {"--copies", "7"};
+    for (const std::vector<std::string>* list : {&kEveryPaneOption, &kEveryMainPanelSetting, &c.more})
       for (const std::string& setting : *list) args.insert(args.end(), {"--set", setting});
     args.insert(args.end(), {"--save-favorite", c.favorite});
     ProgramRun first = host(args);
@@ -277,18 +318,48 @@ TEST_F(HostFavorites, AFavoriteBringsBackEveryOptionOfThePanes) {
     ProgramRun chosen = host({"--favorite", c.favorite});
     ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
 
-    std::map<std::string, std::string> expected = saved(first.output), got = saved(chosen.output);
-    // The first run saves the favorite and stands on it too; the entry is
-    // the panel's choice of favorite, no setting of the panes.
-    for (auto* entries : {&expected, &got}) entries->erase(ticket + "FavoriteName");
+    const std::map<std::string, std::string> expected = saved(first.output);
     ASSERT_GT(expected.size(), 150u);
-    for (const auto& [key, value] : expected) {
-      auto found = got.find(key);
-      if (found == got.end() && c.leftOver.count(key)) continue;
-      EXPECT_TRUE(found != got.end() && found->second == value)
-          << key << " = " << value << " came back as " << (found == got.end() ? "nothing" : found->second);
+    // The first run took the main panel's settings (a PPD option's under its
+    // own name, the panel's own as its entry) and the copies.
+    for (const std::string& setting : kEveryMainPanelSetting) {
+      const std::string key = setting.substr(0, setting.find('=')), value = setting.substr(key.size() + 1);
+      auto found = expected.find(key);
+      if (found == expected.end()) found = expected.find(ticket + key);
+      EXPECT_TRUE(found != expected.end() && found->second == value) << setting;
     }
-    for (const auto& [key, value] : got) EXPECT_TRUE(expected.count(key)) << key << " = " << value;
+    EXPECT_EQ(expected.at(ticket + "NumCopies"), "7");
+    expectSameSettings(first.output, chosen.output, c.leftOver);
+  }
+}
+
+TEST_F(HostFavorites, AFavoriteBringsBackThePrintDialogsCopiesCollationAndTwoSidedSetting) {
+  struct Case {
+    const char* favorite;
+    std::vector<std::string> controls;
+    std::map<std::string, std::string> shown;
+  } cases[] = {
+      {"Long edge",
+       {"--copies", "3", "--collate", "no", "--duplex", "DuplexNoTumble"},
+       {{"com.apple.print.PrintSettings.PMCopies", "3"},
+        {"com.apple.print.PrintSettings.PMCopyCollate", "False"},
+        {"com.apple.print.PrintSettings.PMDuplexing", "2"}}},
+      {"Short edge",
+       {"--copies", "12", "--collate", "yes", "--duplex", "DuplexTumble"},
+       {{"com.apple.print.PrintSettings.PMCopies", "12"},
+        {"com.apple.print.PrintSettings.PMCopyCollate", "True"},
+        {"com.apple.print.PrintSettings.PMDuplexing", "3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.favorite);
+    std::vector<std::string> args = c.controls;
+    args.insert(args.end(), {"--save-favorite", c.favorite});
+    ProgramRun first = host(args);
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    for (const auto& [key, value] : c.shown) EXPECT_EQ(saved(first.output)[key], value) << key;
+    ProgramRun chosen = host({"--favorite", c.favorite});
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
+    expectSameSettings(first.output, chosen.output, {});
   }
 }
 

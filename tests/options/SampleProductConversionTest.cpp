@@ -394,9 +394,11 @@ Dictionary readDictionary(const std::string& path) {
   return value && value->isDictionary() ? value->asDictionary() : Dictionary{};
 }
 
-// Every option of the sample panes by its key, with its description: the
-// panes' own controls and the child controls they take from the main file.
-std::map<std::string, Dictionary> paneOptions() {
+// Every option of the sample panel by its key, with its description: the
+// panes' own controls and the child controls they take from the main file,
+// and every control the main file describes besides (the main panel's own
+// and those of the tray-selection windows).
+std::map<std::string, Dictionary> panelOptions() {
   const Dictionary main = readDictionary(KZ_SOURCE_DIR "/product/plugin/Resources/MainPanel.plist");
   std::map<std::string, Dictionary> options;
   for (const char* pane : kPaneNames)
@@ -407,8 +409,16 @@ std::map<std::string, Dictionary> paneOptions() {
         for (const Value& child : children->asArray())
           options[child.asString()] = main.at(child.asString()).asDictionary();
     }
+  for (const auto& [key, description] : main) options.try_emplace(key, description.asDictionary());
   return options;
 }
+
+// The print dialog's own controls, which the panel gathers with its settings.
+const std::map<std::string, std::vector<Value>> kDialogOptions = {
+    {"NumCopies", {"1", "25", "9999"}},
+    {"Collate", {"True", "False"}},
+    {"Duplex", {"None", "DuplexNoTumble", "DuplexTumble", "SimplexTumble"}},
+};
 
 // The values a user can give an option: its choices, the ends and default of
 // a number field, texts for a text field; pop-ups that the panel fills at
@@ -425,6 +435,8 @@ std::vector<Value> userValues(const std::string& key, const Dictionary& descript
     values.insert(values.end(), {"", "Sample 1-3, \xE5\x96\xB6\xE6\xA5\xAD\xE9\x83\xA8"});
   } else if (type == "PopupButton" && values.size() == 1) {
     values.push_back(key == "ColorProfile" ? "Profile3" : "Print server resource 2");
+  } else if (key == "PaperTypeD" || key.starts_with("PaperTypeBypass_")) {
+    values.push_back("CustomPaper3");  // the server's pre/post device list adds its papers
   }
   return values;
 }
@@ -448,11 +460,12 @@ Dictionary contextOf(const std::string& key, const Value& value) {
 // of all options at once (the table is read for every conversion), except
 // where a value depends on other settings or overrides them (the imposition
 // mode sets the other modes' parameters), which go one at a time.
-std::vector<Dictionary> paneOptionRounds() {
+std::vector<Dictionary> panelOptionRounds() {
   std::vector<Dictionary> rounds;
   std::map<std::string, std::vector<Value>> together;
-  for (const auto& [key, description] : paneOptions()) {
-    std::vector<Value> values = userValues(key, description);
+  std::map<std::string, std::vector<Value>> everyValue = kDialogOptions;
+  for (const auto& [key, description] : panelOptions()) everyValue[key] = userValues(key, description);
+  for (auto& [key, values] : everyValue) {
     EXPECT_FALSE(values.empty()) << key;
     const bool alone = key == "ImpositionMode_ImpositionCustomMode" || !contextOf(key, Value("True")).empty();
     if (!alone) {
@@ -476,14 +489,18 @@ std::vector<Dictionary> paneOptionRounds() {
 
 }  // namespace
 
-// A favorite keeps every setting of the panes: each option has a row of its
-// own, or the canonical form turns it into keys that have one.
+// A favorite keeps every setting of the panel, its panes, its tray windows
+// and the print dialog's controls: each option has a row of its own, or the
+// canonical form turns it into keys that have one.
 TEST_F(SampleProductConversionTest, EveryValueOfEveryPaneOptionComesBackFromAFavoriteFile) {
-  ASSERT_GT(paneOptions().size(), 117u);  // the children count too
+  const std::map<std::string, Dictionary> options = panelOptions();
+  ASSERT_GT(options.size(), 117u);  // the children count too
+  for (const char* key : {"AutoTraySettingToBypass", "PaperTypeD", "MediaTypeWeightBypass"})
+    ASSERT_TRUE(options.count(key)) << key;
   const std::string path = folder_ / "Round trip.pfj";
   std::set<std::string> lost;
   platform::LogCapture log;
-  for (const Dictionary& printOption : paneOptionRounds()) {
+  for (const Dictionary& printOption : panelOptionRounds()) {
     Dictionary canonical = printOption;
     PrintOptionConverter::convertToCanonicalPpdKeyword(canonical, true);
     ComTavRinKZ2M4_Plugin::FavoriteFile file;

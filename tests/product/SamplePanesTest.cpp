@@ -47,17 +47,31 @@ std::string textOf(const platform::Dictionary& d, std::string_view key) {
   return text ? *text : std::string();
 }
 
-// The keys that the main panel builds itself and the print dialog's own.
-const std::set<std::string> kNotInPanes = {"AutoTraySettingToBypass",
-                                           "PagePrintOnCenter",
-                                           "StapleMode",
-                                           "Punch_PunchHoles",
-                                           "Fold",
-                                           "OutputTray",
-                                           "OffsetMode",
-                                           "NumCopies",
-                                           "Collate",
-                                           "Duplex"};
+// The keys that the main panel builds itself (its own controls and those of
+// its tray-selection windows) and the print dialog's own.
+const std::set<std::string> kNotInPanes = {
+    "AutoTraySettingToBypass",
+    "PaperTypeD",
+    "PaperTypeCustomName",
+    "MediaTypeSequence",
+    "PaperColor",
+    "PaperColorCustomName",
+    "MediaTypeWeight",
+    "PaperTypeBypass_MediaTypeTabbedBypass_MediaTypeCoatingMaterialBypass_"
+    "MediaTypePreprintedBypass_MediaTypeDrilledBypass_"
+    "PaperTypeCustomNumberBypass",
+    "MediaTypeSequenceBypass",
+    "PaperColorBypass",
+    "MediaTypeWeightBypass",
+    "PagePrintOnCenter",
+    "StapleMode",
+    "Punch_PunchHoles",
+    "Fold",
+    "OutputTray",
+    "OffsetMode",
+    "NumCopies",
+    "Collate",
+    "Duplex"};
 
 // Canonical keys as the panes hold them: combined, or left to the
 // conversion that derives them from other keys (stock types from trays, the
