@@ -690,7 +690,18 @@ void KvmoPDEByCocoa::clickedShowDetailedSettingsButton(platform::ui::View*) {
   _panePlugInMgr->restorePrintOptionValues(_printOption);
   sendCommand("DeviceLinkFile");
   _panePlugInMgr->willShowAllBundle();
+  // The dialog answers the panes' values; when no pane carries the dialog's
+  // own two-sided and collation settings, what the user chose there stays.
+  auto valueOf = [&](const char* key) {
+    const Value* value = platform::dictFind(*_printOption, key);
+    return value ? std::optional<Value>(*value) : std::nullopt;
+  };
+  const std::optional<Value> duplexBefore = valueOf("Duplex"), collateBefore = valueOf("Collate");
   if (_runDetailedSettingsDialog() == 1) {
+    if (!platform::dictFind(*_printOption, "Duplex") && duplexBefore)
+      (*_printOption)["Duplex"] = *duplexBefore;
+    if (!platform::dictFind(*_printOption, "Collate") && collateBefore)
+      (*_printOption)["Collate"] = *collateBefore;
     _restoreValuesToPane(*_printOption);
     setDuplex(textOf(platform::dictFind(*_printOption, "Duplex")));
     if (const Value* collate = platform::dictFind(*_printOption, "Collate")) {

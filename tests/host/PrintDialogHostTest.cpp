@@ -360,6 +360,16 @@ TEST(PrintDialogHost, TheDialogsCopiesCollationAndTwoSidedSettingsRoundTrip) {
   ProgramRun again = runHost({"--settings", output});
   ASSERT_EQ(again.exitCode, 0) << again.errors;
   EXPECT_EQ(savedEntries(again.output), savedEntries(run.output));
+
+  // Confirming the detailed settings (where --set changes an option control)
+  // keeps what the user chose in the dialog's own controls.
+  ProgramRun detailed = runHost({"--collate", "no", "--duplex", "DuplexTumble", "--set",
+                                 "MailNotifyJobEnd=True", "--set", "MailAddress=ops@example.com"});
+  ASSERT_EQ(detailed.exitCode, 0) << detailed.errors;
+  auto afterDialog = savedEntries(detailed.output);
+  EXPECT_EQ(afterDialog["Collate"], "False");
+  EXPECT_EQ(afterDialog["Duplex"], "DuplexTumble");
+  EXPECT_EQ(afterDialog[kCustom + "MailNotifyJobEnd"], "True");
 }
 
 TEST(PrintDialogHost, ThePlugInHidesTheDialogsControlsItAsksToHide) {
