@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "product/filter/TicketHead.h"
+#include "support/HostOutput.h"
 #include "support/PrivateCups.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
@@ -28,15 +29,6 @@ const std::string kPdf =
 ProgramRun runHost(std::vector<std::string> args) {
   args.insert(args.begin(), KZ_PRINT_HOST);
   return runProgram(std::move(args));
-}
-
-std::map<std::string, std::string> savedEntries(const std::string& output) {
-  std::map<std::string, std::string> entries;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line) && !line.empty();)
-    if (auto eq = line.find(" = "); eq != std::string::npos)
-      entries[line.substr(0, eq)] = line.substr(eq + 3);
-  return entries;
 }
 
 std::string lastLine(const std::string& output) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "support/HostOutput.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -34,14 +35,6 @@ class HostFavorites : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  static std::map<std::string, std::string> saved(const std::string& output) {
-    std::map<std::string, std::string> entries;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-      if (auto eq = line.find(" = "); eq != std::string::npos)
-        entries[line.substr(0, eq)] = line.substr(eq + 3);
-    return entries;
-  }
 
   // A second run that chose the favorite saved what the first run saved,
   // apart from entries it may lack (`leftOver`) and the entry that names
@@ -49,7 +42,7 @@ class HostFavorites : public ::testing::Test {
   static void expectSameSettings(const std::string& firstOutput, const std::string& chosenOutput,
                                  const std::set<std::string>& leftOver) {
     const std::string favoriteName = "jp.co.tavrin.print.PrintSettingsTicket.FavoriteName";
-    std::map<std::string, std::string> expected = saved(firstOutput), got = saved(chosenOutput);
+    std::map<std::string, std::string> expected = savedEntries(firstOutput), got = savedEntries(chosenOutput);
     for (auto* entries : {&expected, &got}) entries->erase(favoriteName);
     for (const auto& [key, value] : expected) {
       auto found = got.find(key);
@@ -80,11 +73,11 @@ TEST_F(HostFavorites, SaveSelectRenameExportDeleteAndImportAsAUserWould) {
   // the ticket names the favorite.
   ProgramRun other = host({"--set", "ColorModel=CMYK2", "--output", elsewhere_ / "changed.plist"});
   ASSERT_EQ(other.exitCode, 0) << other.errors;
-  EXPECT_EQ(saved(other.output)["ColorModel"], "CMYK2");
+  EXPECT_EQ(savedEntries(other.output)["ColorModel"], "CMYK2");
   ProgramRun chosen = host({"--settings", elsewhere_ / "changed.plist", "--favorite", "Draft"});
   ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
-  EXPECT_EQ(saved(chosen.output)["ColorModel"], "Gray");
-  EXPECT_EQ(saved(chosen.output)["jp.co.tavrin.print.PrintSettingsTicket.FavoriteName"], path);
+  EXPECT_EQ(savedEntries(chosen.output)["ColorModel"], "Gray");
+  EXPECT_EQ(savedEntries(chosen.output)["jp.co.tavrin.print.PrintSettingsTicket.FavoriteName"], path);
 
   ProgramRun renamed = host({"--rename-favorite", "Draft", "Final"});
   ASSERT_EQ(renamed.exitCode, 0) << renamed.errors;
@@ -107,7 +100,7 @@ TEST_F(HostFavorites, SaveSelectRenameExportDeleteAndImportAsAUserWould) {
   EXPECT_TRUE(fs::exists(exported));  // the source stays
   ProgramRun back = host({"--favorite", "Shared"});
   ASSERT_EQ(back.exitCode, 0) << back.errors;
-  EXPECT_EQ(saved(back.output)["ColorModel"], "Gray");
+  EXPECT_EQ(savedEntries(back.output)["ColorModel"], "Gray");
 }
 
 TEST_F(HostFavorites, RefusalsExitWithTheDialogsOwnMessage) {
@@ -318,7 +311,7 @@ TEST_F(HostFavorites, AFavoriteBringsBackEveryOptionOfThePanes) {
     ProgramRun chosen = host({"--favorite", c.favorite});
     ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
 
-    const std::map<std::string, std::string> expected = saved(first.output);
+    const std::map<std::string, std::string> expected = savedEntries(first.output);
     ASSERT_GT(expected.size(), 150u);
     // The first run took the main panel's settings (a PPD option's under its
     // own name, the panel's own as its entry) and the copies.
@@ -356,7 +349,7 @@ TEST_F(HostFavorites, AFavoriteBringsBackThePrintDialogsCopiesCollationAndTwoSid
     args.insert(args.end(), {"--save-favorite", c.favorite});
     ProgramRun first = host(args);
     ASSERT_EQ(first.exitCode, 0) << first.errors;
-    for (const auto& [key, value] : c.shown) EXPECT_EQ(saved(first.output)[key], value) << key;
+    for (const auto& [key, value] : c.shown) EXPECT_EQ(savedEntries(first.output)[key], value) << key;
     ProgramRun chosen = host({"--favorite", c.favorite});
     ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
     expectSameSettings(first.output, chosen.output, {});

@@ -8,6 +8,7 @@
 
 #include "platform/PropertyList.h"
 #include "platform/Value.h"
+#include "support/HostOutput.h"
 #include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
@@ -19,16 +20,6 @@ namespace {
 ProgramRun runHost(std::vector<std::string> args) {
   args.insert(args.begin(), KZ_PRINT_HOST);
   return runProgram(std::move(args));
-}
-
-// The "KEY = VALUE" lines the host prints for the saved settings.
-std::map<std::string, std::string> savedEntries(const std::string& output) {
-  std::map<std::string, std::string> entries;
-  std::istringstream in(output);
-  for (std::string line; std::getline(in, line) && !line.empty();)
-    if (auto eq = line.find(" = "); eq != std::string::npos)
-      entries[line.substr(0, eq)] = line.substr(eq + 3);
-  return entries;
 }
 
 // What the panel saved: a host in ticket mode takes nothing from the panel,
