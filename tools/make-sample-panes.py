@@ -496,7 +496,7 @@ PANES_TREE = {"items": [
 # ---------------------------------------------------------------------------
 # Writers
 
-ROW = 28
+GAP = 4
 WIDTH = 460
 
 
@@ -504,28 +504,79 @@ def frame(x, y, w, h):
     return [x, y, w, h]
 
 
+def rows_height(description):
+    """The height of a control's own rows, as the control computes it to stack its children."""
+    kind, label = description["control_type"], description.get("text")
+    grouped = description.get("isGroupMain") is False and "groupTitle" in description
+    if kind == "CheckBox":
+        height = 24 * ((label or "").count("\r") + 1 + (1 if grouped else 0))
+    elif kind.startswith(("TextField", "SecureTextField")):
+        height = (48 if grouped else 24) + (24 if label else 0)
+    elif kind in ("PopupButton", "Slider"):
+        height = 48 if label else 24
+    elif kind == "RadioButton":
+        height = 20 * len(description.get("choices", [])) + (24 if label else 0)
+    elif kind == "DatePicker":
+        height = 179 if label == "" else 203
+    else:
+        height = 0
+    return height + 24 * description.get("blank_line_count", 0) if height else 0
+
+
+def drawn_height(description):
+    """How far below its top a control draws: a radio list's rows are 24
+    points high, more than the 20 its stacking height counts per choice."""
+    if description["control_type"] in ("RadioButton", "HRadioButton"):
+        return 24 * len(description.get("choices", [])) + (24 if description.get("text") else 0)
+    return rows_height(description)
+
+
+def placeholder_height(key):
+    """The height a placeholder needs for the control and the children it stacks below its rows."""
+    description = CONTROLS[key]
+    children = [CONTROLS[child] for child in description.get("other_controls", [])]
+    if not children:
+        return drawn_height(description)
+    stacked = rows_height(description) + sum(rows_height(child) for child in children[:-1])
+    return max(drawn_height(description), stacked + drawn_height(children[-1]))
+
+
 def views(items, width):
-    """Subviews for the items and the height they take."""
-    subviews, y = [], 8
+    """Subviews for the items, laid from the top down in the order of the
+    items, and the height they take."""
+    placed, y = [], 8  # (item, distance of its top from the view's top, height)
     for item in items:
         if isinstance(item, str):
-            subviews.append({"class": "RVSLUI", "frame": frame(10, y, width - 20, 24), "toolTip": item})
-            y += ROW
+            height = placeholder_height(item)
+            placed.append(({"class": "RVSLUI", "toolTip": item}, y, height, 10, width - 20))
+            y += height + GAP
         elif item[0] == "profilePopup":
-            subviews.append({"class": "PopUpButton", "id": "profilePopup", "hidden": True,
-                             "frame": frame(10, y, 200, 24)})
+            # Hidden: the pane keeps its numbered profiles in it; it takes no row.
+            placed.append(({"class": "PopUpButton", "id": "profilePopup", "hidden": True}, y - GAP - 24, 24, 10, 200))
         else:
-            tab_items, height = [], 0
+            # The tab view's bezel takes 10 points on every side and its row of tabs 26 more at the top.
+            tab_width = width - 20
+            tab_items, inner_height = [], 0
             for index, (label, inner) in enumerate(item[1]):
-                inner_views, inner_height = views(inner, width - 20)
-                height = max(height, inner_height)
-                tab_items.append({"identifier": f"tab{index}", "label": label,
-                                  "view": {"class": "View", "frame": frame(0, 0, width - 20, inner_height),
-                                           "subviews": inner_views}})
-            subviews.append({"class": "TabView", "frame": frame(10, y, width - 20, height + 40),
-                             "items": tab_items})
-            y += height + 48
-    return subviews, y
+                inner_views, height = views(inner, tab_width - 20)
+                inner_height = max(inner_height, height)
+                tab_items.append((index, label, inner_views, height))
+            tabs = []
+            for index, label, inner_views, height in tab_items:
+                # Every tab is as high as the highest; its controls start at its top.
+                for view in inner_views:
+                    view["frame"][1] += inner_height - height
+                tabs.append({"identifier": f"tab{index}", "label": label,
+                             "view": {"class": "View", "frame": frame(0, 0, tab_width - 20, inner_height),
+                                      "subviews": inner_views}})
+            placed.append(({"class": "TabView", "items": tabs}, y, inner_height + 46, 10, tab_width))
+            y += inner_height + 46 + GAP
+    total = y + 4
+    subviews = []
+    for view, top, height, x, w in placed:
+        view["frame"] = frame(x, total - top - height, w, height)
+        subviews.append(view)
+    return subviews, total
 
 
 def keys_of(items):

@@ -92,13 +92,22 @@ std::string isoDate(double seconds) {
   return buffer;
 }
 
+// A view that lies wholly above its superview's top edge, such as a row the
+// panel cuts off by shrinking its view, is clipped away by the toolkit: the
+// page does not show it either. A tab's pane is the exception: the page
+// scrolls it (below).
+bool isCutOff(const ui::View& view, const ui::View& superview) {
+  if (dynamic_cast<const ui::TabView*>(superview.superview())) return false;
+  return view.frame().minY() >= superview.frame().size.height;
+}
+
 // The height the view's subviews are placed in: a view whose subviews reach
 // above its top (a pane taller than its tab) shows them from the top down,
 // and the page scrolls it, as a scroll view would.
 double contentHeight(const ui::View& view) {
   double height = view.frame().size.height;
   for (const auto& child : view.subviews())
-    if (!child->isHidden()) height = std::max(height, child->frame().maxY());
+    if (!child->isHidden() && !isCutOff(*child, view)) height = std::max(height, child->frame().maxY());
   return height;
 }
 
@@ -218,6 +227,7 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
                               const std::string& labelledBy) {
   auto* control = dynamic_cast<ui::Control*>(&view);
   const bool hidden = view.isHidden();
+  const bool cutOff = parent && isCutOff(view, *parent);
   const bool enabled = !control || control->isEnabled();
   // What every element carries.
   std::string common = " id=\"" + id + "\" data-class=\"" + escape(view.className()) + "\" data-enabled=\"" +
@@ -229,7 +239,8 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
     common += " data-key=\"" + escape(key) + "\"";
   if (view.hasToolTip() && !view.toolTip().empty()) common += " title=\"" + escape(view.toolTip()) + "\"";
   if (control && !control->action().empty()) common += " data-action=\"" + escape(control->action()) + "\"";
-  if (hidden) common += " hidden";
+  if (cutOff) common += " data-cut-off=\"true\"";
+  if (hidden || cutOff) common += " hidden";
   const std::string disabled = enabled ? "" : " disabled";
   const std::string labelled = labelledBy.empty() ? "" : " aria-labelledby=\"" + labelledBy + "\"";
 

@@ -44,6 +44,19 @@ describe('the main panel and its dialogs', () => {
     } finally { await done(); }
   });
 
+  test('no control covers another, in the panel or in any pane of the detailed settings', async () => {
+    const { panel, done } = await openPanel();
+    try {
+      assert.deepEqual(await panel.overlaps(panel.page.locator('section#main')), []);
+      const dialog = await openDetailedSettings(panel);
+      const tabs = await dialog.locator('[role=tablist]').first().locator('[role=tab]').evaluateAll((all) => all.map((t) => t.dataset.identifier));
+      for (const identifier of tabs) {
+        await panel.tab(identifier);
+        assert.deepEqual(await panel.overlaps(dialog), [], identifier);
+      }
+    } finally { await done(); }
+  });
+
   test('a conflicting pane option asks, and No keeps the other options while Yes repairs them', async () => {
     const { panel, done } = await openPanel(['--set', 'TNMediaType=Envelope']);
     try {

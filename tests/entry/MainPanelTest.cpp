@@ -18,6 +18,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "rvsl/RVSLUI.h"
+#include "support/ViewOverlaps.h"
 
 using ComTavRinKZ2M4_Plugin::KvmoPDEByCocoa;
 using platform::Dictionary;
@@ -54,6 +55,12 @@ TEST_F(MainPanel, GatheringTakesEachValueInItsOwnForm) {
     EXPECT_TRUE(panel->printOption()->count(key)) << key;
   }
   EXPECT_EQ(panel->defaultPrintOption()->at("Comment"), Value("note"));
+}
+
+TEST_F(MainPanel, NoVisibleControlCoversAnother) {
+  auto panel = showPanel();
+  ASSERT_TRUE(panel->mainView());
+  EXPECT_EQ(test_support::overlappingControls(*panel->mainView()), std::vector<std::string>{});
 }
 
 TEST_F(MainPanel, TheBypassSettingComesOnlyWithItsDescription) {

@@ -21,6 +21,7 @@
 #include "platform/ui/ScriptedInteraction.h"
 #include "rvsl/RVSLUI.h"
 #include "support/TempFolder.h"
+#include "support/ViewOverlaps.h"
 #include "util/BundleFunctions.h"
 
 namespace {
@@ -217,8 +218,23 @@ TEST_F(TrayWindowTest, NarrowsTheAutomaticWindowWithoutMediaPropertiesAndTheBypa
     EXPECT_EQ(tray.window()->frame().size.width, c.windowWidth);
     EXPECT_EQ(tray.separator()->frame().size.width, c.separatorWidth);
     // The height and origins stay.
-    EXPECT_EQ(tray.window()->frame().size.height, 290);
+    EXPECT_EQ(tray.window()->frame().size.height, 390);
     EXPECT_EQ(tray.separator()->frame().origin.x, 16);
+  }
+}
+
+TEST_F(TrayWindowTest, NoVisibleControlCoversAnother) {
+  auto product = platform::PropertyList::readFile(kResources + "/MainPanel.plist");
+  ASSERT_TRUE(product && product->isDictionary());
+  const std::pair<const char*, Dictionary> sets[] = {{"the product's descriptions", product->asDictionary()},
+                                                     {"every key described", withTabbedAndProperties()}};
+  for (const auto& [name, descriptions] : sets) {
+    useDescriptions(descriptions);
+    for (bool bypass : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (bypass ? ", bypass" : ", automatic"));
+      Tray& tray = make(bypass);
+      EXPECT_EQ(test_support::overlappingControls(*tray.window()->contentView()), std::vector<std::string>{});
+    }
   }
 }
 

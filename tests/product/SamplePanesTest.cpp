@@ -24,6 +24,7 @@
 #include "rvsl/RVSLMgr.h"
 #include "rvsl/RVSLUI.h"
 #include "support/TempFolder.h"
+#include "support/ViewOverlaps.h"
 #include "util/BundleFunctions.h"
 
 namespace {
@@ -226,6 +227,17 @@ TEST_F(SamplePanes, EveryOptionKeyOfTheProductHasARegisteredControl) {
     if (!values.count(key)) missing.push_back(key);
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
   for (const std::string& key : kNotInPanes) EXPECT_FALSE(values.count(key)) << key;
+}
+
+TEST_F(SamplePanes, NoVisibleControlOfAPaneCoversAnother) {
+  for (const std::string& table : mgr().tableNames()) {
+    SCOPED_TRACE(table);
+    auto view = mgr().panelViewOfBundleName(table);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(test_support::overlappingControls(*view), std::vector<std::string>{});
+    // The pane's view holds what its controls draw, children included.
+    EXPECT_EQ(test_support::controlsOutside(*view), std::vector<std::string>{});
+  }
 }
 
 TEST_F(SamplePanes, TheFinishingBundleServesTwoRolesWithTheirOwnControls) {

@@ -158,6 +158,41 @@ export class PanelPage {
     await this.click(this.page.locator(`[role=tab][data-identifier="${identifier}"]`));
   }
 
+  // Pairs of visible controls of one window whose boxes on the page cover
+  // each other by more than a pixel, each as "A covers B".
+  async overlaps(window) {
+    return window.evaluate((section) => {
+      const boxes = [];
+      for (const el of section.querySelectorAll('.view')) {
+        if (el.matches('div.view:not(.matrix)') || el.closest('section.window') !== section) continue;
+        if (el.matches('span.label') && !el.textContent.trim()) continue;
+        // What a scrolled or clipping box around it hides does not count.
+        const box = el.getBoundingClientRect();
+        const r = { left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+        for (let up = el.parentElement; up && up !== section; up = up.parentElement) {
+          if (getComputedStyle(up).overflow === 'visible') continue;
+          const clip = up.getBoundingClientRect();
+          r.left = Math.max(r.left, clip.left); r.top = Math.max(r.top, clip.top);
+          r.right = Math.min(r.right, clip.right); r.bottom = Math.min(r.bottom, clip.bottom);
+        }
+        if (r.right - r.left < 1 || r.bottom - r.top < 1) continue;
+        const name = (el.dataset.key || el.closest('[data-key]')?.dataset.key || '') + ' ' + el.tagName +
+          ' "' + (el.textContent || el.dataset.title || '').trim().slice(0, 30) + '"';
+        boxes.push({ name, r });
+      }
+      const found = [];
+      for (let i = 0; i < boxes.length; ++i) {
+        for (let j = i + 1; j < boxes.length; ++j) {
+          const a = boxes[i].r, b = boxes[j].r;
+          const w = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+          const h = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+          if (w > 1 && h > 1) found.push(`${boxes[i].name} covers ${boxes[j].name}`);
+        }
+      }
+      return found;
+    });
+  }
+
   async screenshot(name) {
     if (!screenshotFolder) return;
     mkdirSync(screenshotFolder, { recursive: true });
