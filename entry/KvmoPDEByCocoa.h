@@ -190,6 +190,7 @@ class KvmoPDEByCocoa : public platform::print::PrintDialogPanel, public platform
     return _automaticPaperTraySelectionButton;
   }
   const std::shared_ptr<platform::ui::PopUpButton>& favoritePopUp() const { return _Favorite; }
+  const std::shared_ptr<platform::ui::TextField>& favoriteLabel() const { return _titleFavorite; }
   const std::shared_ptr<platform::ui::Button>& saveFavoriteButton() const { return _saveFavoriteButton; }
   const std::shared_ptr<platform::ui::Button>& deleteFavoriteButton() const { return _deleteFavoriteButton; }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/PopUpButton.h"
 #include "platform/ui/SavePanel.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "platform/ui/TextField.h"
 #include "rvsl/RVSLControlDescription.h"
 #include "rvsl/RVSLMgr.h"
 #include "rvsl/RVSLUI.h"
@@ -206,20 +207,36 @@ std::string alertTexts(const platform::ui::ScriptedInteraction& user) {
 
 using kzhost::FavoriteChange;
 
+platform::ui::PopUpButton* favoritePopUp(platform::print::PrintDialogPanel& panel, std::string& label) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  if (!ours || !ours->favoritePopUp()) return nullptr;
+  label = ours->favoriteLabel() ? ours->favoriteLabel()->stringValue() : std::string();
+  return ours->favoritePopUp().get();
+}
+
+FavoriteChange chooseFavorite(platform::print::PrintDialogPanel& panel, int index) {
+  auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
+  platform::ui::PopUpButton* popUp = ours ? ours->favoritePopUp().get() : nullptr;
+  if (!popUp) return FavoriteChange::NoDialog;
+  if (index < 0 || index >= popUp->numberOfItems() || popUp->itemAtIndex(index)->isSeparatorItem())
+    return FavoriteChange::Refused;
+  // The dialog hides the favorites row; its pop-up still chooses.
+  popUp->selectItemAtIndex(index);
+  ours->selectFavorite(popUp);
+  return FavoriteChange::Applied;
+}
+
 FavoriteChange selectFavorite(platform::print::PrintDialogPanel& panel, const std::string& name,
                               std::string& said) {
   auto* ours = dynamic_cast<KvmoPDEByCocoa*>(&panel);
   platform::ui::PopUpButton* popUp = ours ? ours->favoritePopUp().get() : nullptr;
   if (!popUp) return FavoriteChange::NoDialog;
-  // The dialog hides the favorites row; its pop-up still chooses.
   const int index = popUp->indexOfItemWithTitle(name);
   if (index < 0) {
     said = "there is no favorite " + name;
     return FavoriteChange::Refused;
   }
-  popUp->selectItemAtIndex(index);
-  ours->selectFavorite(popUp);
-  return FavoriteChange::Applied;
+  return chooseFavorite(panel, index);
 }
 
 FavoriteChange saveFavorite(platform::print::PrintDialogPanel& panel, const std::string& name,
@@ -365,7 +382,8 @@ bool showFavoriteDialog(platform::print::PrintDialogPanel& panel, kzhost::Favori
 
 const kzhost::PanelUser kPanelUser{change,          describe,       jobName,
                                    options,         selectFavorite, saveFavorite,
-                                   manageFavorites, shownJobName,   showFavoriteDialog};
+                                   manageFavorites, shownJobName,   showFavoriteDialog,
+                                   favoritePopUp,   chooseFavorite};
 
 }  // namespace
 

@@ -11,6 +11,10 @@
 
 #include "platform/print/PrintDialogExtension.h"
 
+namespace platform::ui {
+class PopUpButton;
+}
+
 namespace kzhost {
 
 enum class PanelChange {
@@ -98,6 +102,12 @@ struct PanelUser {
   // Save... and manage buttons do, and leaves it to whoever answers the
   // application's interaction hook; false when the panel has no such dialog.
   bool (*showFavoriteDialog)(platform::print::PrintDialogPanel& panel, FavoriteDialog dialog);
+  // The panel's favorites pop-up, which the dialog hides, and the text of
+  // its row's label; null when the panel has none.
+  platform::ui::PopUpButton* (*favoritePopUp)(platform::print::PrintDialogPanel& panel, std::string& label);
+  // Chooses the item at `index` of the favorites pop-up as a user's choice
+  // does; Refused for an index that names no item or a separator.
+  FavoriteChange (*chooseFavorite)(platform::print::PrintDialogPanel& panel, int index);
 };
 
 using PanelUserEntry = const PanelUser* (*)();

@@ -254,6 +254,26 @@ HostResult PrintDialogHost::showFavoriteDialog(FavoriteDialog dialog) {
   return {};
 }
 
+platform::ui::PopUpButton* PrintDialogHost::favoritePopUp(std::string& label) {
+  const PanelUser* user = nullptr;
+  if (!panel_ || loadPanelUser(user).exitCode) return nullptr;
+  return user->favoritePopUp(*panel_, label);
+}
+
+HostResult PrintDialogHost::chooseFavorite(int index) {
+  const PanelUser* user = nullptr;
+  if (auto r = loadPanelUser(user); r.exitCode) return r;
+  switch (user->chooseFavorite(*panel_, index)) {
+    case FavoriteChange::Applied:
+      return {};
+    case FavoriteChange::NoDialog:
+      return {2, "kzprint-host: the panel shows no favorites"};
+    case FavoriteChange::Refused:
+      break;
+  }
+  return {2, "kzprint-host: the favorites pop-up has no item " + std::to_string(index)};
+}
+
 HostResult PrintDialogHost::applyDialogControls() {
   if (options_.copies && !dialog_->typeCopies(*options_.copies))
     return {2, "kzprint-host: the print dialog does not show a copies field that takes " + *options_.copies};

@@ -83,6 +83,11 @@ class PrintDialogHost {
   // Opens a favorites dialog of the panel for the user (the application's
   // interaction hook answers it); returns when the dialog has ended.
   HostResult showFavoriteDialog(FavoriteDialog dialog);
+  // The panel's (hidden) favorites pop-up and its row's label; null when the
+  // panel has none.
+  platform::ui::PopUpButton* favoritePopUp(std::string& label);
+  // Chooses the favorites pop-up's item at `index` as a user would.
+  HostResult chooseFavorite(int index);
   // Whether print() has a queue and files to submit.
   bool printsFiles() const { return options_.printer && !options_.printFiles.empty(); }
 

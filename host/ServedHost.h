@@ -15,6 +15,8 @@ class ServedHost : public ServedPanel {
   HostResult showFavorites(bool manager) override {
     return host_.showFavoriteDialog(manager ? FavoriteDialog::Manager : FavoriteDialog::Save);
   }
+  platform::ui::PopUpButton* favoritePopUp(std::string& label) override { return host_.favoritePopUp(label); }
+  HostResult chooseFavorite(int index) override { return host_.chooseFavorite(index); }
   bool prints() const override { return host_.printsFiles(); }
   HostResult print(std::string& saved, std::string& job) override;
   platform::ui::Window* dialogWindow() override;

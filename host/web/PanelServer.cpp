@@ -15,6 +15,8 @@
 #include "platform/LanguagePreferences.h"
 #include "platform/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopUpButton.h"
 #include "platform/ui/Window.h"
 
 namespace kzhost::web {
@@ -283,6 +285,43 @@ int PanelServer::run() {
                          },
                          kAnswerSeconds));
   });
+  // The page's favorite chooser stands for the hidden pop-up: choosing an
+  // item there is choosing it in the pop-up.
+  server.Post("/favorite", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!carriesToken(request, response)) return;
+    const std::string text = request.get_param_value("index");
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) {
+      response.status = 400;
+      response.set_content("The favorite is chosen by its index.\n", "text/plain; charset=utf-8");
+      return;
+    }
+    answer(response,
+           queue_.call(
+               [this, index = std::stoi(text)](const auto& pending) {
+                 if (!opened_) return pending->answer(WebReply::text(409, "The panel is not open.\n"));
+                 clearShown();
+                 if (refusedBehindDialog(pending, "Close the dialog first.")) return;
+                 std::string label;
+                 const platform::ui::PopUpButton* popUp = panel_.favoritePopUp(label);
+                 if (!popUp) {
+                   state_.message = "The panel shows no favorites.";
+                   return wait(pending, 409);
+                 }
+                 if (index >= popUp->numberOfItems() || popUp->itemAtIndex(index)->isSeparatorItem()) {
+                   state_.message = "The favorites offer no such item.";
+                   return wait(pending, 400);
+                 }
+                 waiting_.emplace_back(pending, 200);
+                 const HostResult result = panel_.chooseFavorite(index);
+                 if (result.exitCode) {
+                   state_.message = result.message;
+                   for (auto& [waiter, status] : waiting_)
+                     if (waiter == pending) status = 409;
+                 }
+                 wait(pending, result.exitCode ? 409 : 200);
+               },
+               kAnswerSeconds));
+  });
   server.Post("/print", [this](const httplib::Request& request, httplib::Response& response) {
     if (!carriesToken(request, response)) return;
     answer(response, queue_.call(
@@ -384,6 +423,9 @@ bool PanelServer::refusedBehindDialog(const std::shared_ptr<MainThreadQueue::Pen
 
 WebReply PanelServer::render() {
   state_.alert = interactions_ ? interactions_->pendingAlert() : nullptr;
+  // Read afresh each time: saving, the manager and a changed setting all
+  // rebuild the pop-up.
+  state_.favorites = panel_.favoritePopUp(state_.favoritesLabel);
   return WebReply{200, "text/html; charset=utf-8", renderer_->render(state_)};
 }
 

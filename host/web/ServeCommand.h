@@ -11,8 +11,9 @@
 #include "host/PrintDialogHost.h"
 
 namespace platform::ui {
+class PopUpButton;
 class Window;
-}
+}  // namespace platform::ui
 
 namespace kzhost {
 
@@ -59,6 +60,11 @@ class ServedPanel {
   // Opens the panel's favorites save dialog (manager: the favorites
   // manager), which the page then works; returns when it has ended.
   virtual HostResult showFavorites(bool manager) = 0;
+  // The panel's favorites pop-up, hidden in the dialog, and its row's label
+  // (in the panel's language); null when the panel has none.
+  virtual platform::ui::PopUpButton* favoritePopUp(std::string& label) = 0;
+  // Chooses the pop-up's item at `index` as a user's choice there does.
+  virtual HostResult chooseFavorite(int index) = 0;
   // Whether the command line named a queue and files to print.
   virtual bool prints() const = 0;
   // Saves as save() does, then submits the command line's files (never any

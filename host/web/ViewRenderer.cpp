@@ -111,6 +111,22 @@ double contentHeight(const ui::View& view) {
   return height;
 }
 
+// A pop-up's items as the options of a select, valued by their indexes.
+void renderItems(std::string& out, const ui::PopUpButton& popup) {
+  for (int k = 0; k < popup.numberOfItems(); ++k) {
+    ui::MenuItem* item = popup.itemAtIndex(k);
+    if (item->isSeparatorItem()) {
+      out += "<option disabled value=\"" + std::to_string(k) + "\">&#8212;&#8212;</option>";
+      continue;
+    }
+    out += "<option value=\"" + std::to_string(k) + "\"" +
+           (k == popup.indexOfSelectedItem() ? " selected" : "") +
+           (popup.isItemEnabledAtIndex(k) ? "" : " disabled") + (item->isHidden() ? " hidden" : "") +
+           (item->toolTip().empty() ? "" : " title=\"" + ViewRenderer::escape(item->toolTip()) + "\"") + ">" +
+           ViewRenderer::escape(item->title()) + "</option>";
+  }
+}
+
 }  // namespace
 
 std::string ViewRenderer::render(const RenderState& state) {
@@ -133,6 +149,7 @@ std::string ViewRenderer::render(const RenderState& state) {
   if (!state.job.empty())
     out += "<p id=\"kz-job\" role=\"status\" data-job-id=\"" + escape(state.job) + "\">job-id " +
            escape(state.job) + "</p>\n";
+  if (state.favorites) renderFavorites(out, *state.favorites, state.favoritesLabel, modal || state.alert);
   out += "</div>\n";
   return out;
 }
@@ -280,18 +297,7 @@ void ViewRenderer::renderView(std::string& out, ui::View& view, const std::strin
     out += "<select class=\"view\"" + common + " data-op=\"choose\" data-value=\"" +
            std::to_string(popup->indexOfSelectedItem()) + "\" data-title=\"" +
            escape(popup->titleOfSelectedItem()) + "\"" + disabled + labelled + ">";
-    for (int k = 0; k < popup->numberOfItems(); ++k) {
-      ui::MenuItem* item = popup->itemAtIndex(k);
-      if (item->isSeparatorItem()) {
-        out += "<option disabled value=\"" + std::to_string(k) + "\">&#8212;&#8212;</option>";
-        continue;
-      }
-      out += "<option value=\"" + std::to_string(k) + "\"" +
-             (k == popup->indexOfSelectedItem() ? " selected" : "") +
-             (popup->isItemEnabledAtIndex(k) ? "" : " disabled") + (item->isHidden() ? " hidden" : "") +
-             (item->toolTip().empty() ? "" : " title=\"" + escape(item->toolTip()) + "\"") + ">" +
-             escape(item->title()) + "</option>";
-    }
+    renderItems(out, *popup);
     out += "</select>\n";
     return;
   }
@@ -423,6 +429,17 @@ void ViewRenderer::renderFiles(std::string& out, const ui::OpenPanel& panel, con
            (selected || (k == 0 && panel.path().empty()) ? "0" : "-1") + "\">" + escape(names[k]) + "</li>";
   }
   out += "</ul>\n";
+}
+
+void ViewRenderer::renderFavorites(std::string& out, const ui::PopUpButton& popUp, const std::string& label,
+                                   bool blocked) {
+  // The page moves it into its own button row; the panel's pop-up behind a
+  // dialog or an alert takes no choice, and neither does the chooser.
+  out += "<select id=\"kz-favorite\" data-label=\"" + escape(label) + "\" data-value=\"" +
+         std::to_string(popUp.indexOfSelectedItem()) + "\" data-title=\"" +
+         escape(popUp.titleOfSelectedItem()) + "\"" + (blocked ? " disabled" : "") + ">";
+  renderItems(out, popUp);
+  out += "</select>\n";
 }
 
 void ViewRenderer::renderAlert(std::string& out, const ui::Alert& alert) {

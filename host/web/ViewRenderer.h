@@ -16,6 +16,7 @@
 namespace platform::ui {
 class Alert;
 class OpenPanel;
+class PopUpButton;
 class View;
 class Window;
 }  // namespace platform::ui
@@ -27,6 +28,10 @@ struct RenderState {
   std::string message;                         // what the last request did not do, or did
   std::string saved;                           // the settings the last save wrote
   std::string job;                             // the job the last print submitted ("QUEUE-N")
+  // The panel's favorites pop-up, which the dialog hides: the page chooses
+  // among its items in a chooser of its own, labelled with the row's label.
+  const platform::ui::PopUpButton* favorites = nullptr;
+  std::string favoritesLabel;
 };
 
 class ViewRenderer {
@@ -47,6 +52,9 @@ class ViewRenderer {
                   const platform::ui::View* parent, const std::string& labelledBy);
   void renderChildren(std::string& out, platform::ui::View& view, const std::string& id);
   void renderAlert(std::string& out, const platform::ui::Alert& alert);
+  // The page's favorite chooser: the pop-up's items, its selection chosen.
+  void renderFavorites(std::string& out, const platform::ui::PopUpButton& popUp, const std::string& label,
+                       bool blocked);
   // An open panel's files, the only ones the page may choose there.
   void renderFiles(std::string& out, const platform::ui::OpenPanel& panel, const std::string& id);
 

@@ -39,6 +39,14 @@ describe('favorites in the page', () => {
       assert.equal(await panel.page.locator('select[data-action="selectFavorite:"] option:checked').innerText(),
         'Quarterly');
 
+      // The page's chooser brings the favorite back after a change.
+      await panel.choose(panel.control('OffsetMode', 'select'), 'Each Job');
+      const chooser = panel.page.getByLabel('Favorite', { exact: true });
+      assert.equal(await chooser.locator('option:checked').innerText(), 'Changed: Quarterly');
+      await panel.choose(chooser, 'Quarterly');
+      assert.equal(await panel.control('OffsetMode', 'select').getAttribute('data-title'), 'Off');
+      assert.equal(await chooser.locator('option', { hasText: 'Changed' }).count(), 0);
+
       await panel.click(panel.page.locator('#kz-favorites'));
       const manager = panel.modal();
       await panel.click(manager.locator('[role=treeitem]', { hasText: 'Quarterly' }));

@@ -2,9 +2,7 @@
 // path, only a file the open panel lists or a plain name in the save panel.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <regex>
 
 #include "support/RunProgram.h"
@@ -14,25 +12,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The host's environment is the test's: a home of its own for the favorites.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_)
-      ::setenv(name_, old_->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class PanelServerFiles : public ::testing::Test {
  protected:

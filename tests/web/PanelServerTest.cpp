@@ -15,18 +15,6 @@ std::string stateOf(const std::string& html, const std::string& name) {
   return attribute(elementTag(html, "kz-state"), name);
 }
 
-// The first control inside the option control of `key` with the tag's start.
-std::string partOf(const std::string& html, const std::string& key, const std::string& element) {
-  const std::string control = idWith(html, "data-key", key);
-  std::smatch m;
-  if (control.empty() ||
-      !std::regex_search(html, m,
-                         std::regex("<" + element + "[^>]*\\bid=\"(" +
-                                    std::regex_replace(control, std::regex("\\."), "\\.") + "\\.[0-9.]+)\"")))
-    return {};
-  return m.str(1);
-}
-
 class PanelServerTest : public ::testing::Test {
  protected:
   void SetUp() override {

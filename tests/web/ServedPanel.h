@@ -10,13 +10,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 extern char** environ;
+
+// The host's environment is the test's: a home of its own for the favorites.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
 
 struct HttpAnswer {
   long status = 0;
@@ -165,4 +186,16 @@ inline std::string idWith(const std::string& html, const std::string& name, cons
                         std::regex("<[^>]*\\bid=\"([^\"]+)\"[^>]*\\b" + name + "=\"" + value + "\"")))
     return m.str(1);
   return {};
+}
+
+// The first control inside the option control of `key` with the tag's start.
+inline std::string partOf(const std::string& html, const std::string& key, const std::string& element) {
+  const std::string control = idWith(html, "data-key", key);
+  std::smatch m;
+  if (control.empty() ||
+      !std::regex_search(html, m,
+                         std::regex("<" + element + "[^>]*\\bid=\"(" +
+                                    std::regex_replace(control, std::regex("\\."), "\\.") + "\\.[0-9.]+)\"")))
+    return {};
+  return m.str(1);
 }

@@ -12,6 +12,8 @@
     document.getElementById('kz-favorites').textContent = 'お気に入り…';
     document.getElementById('kz-close').textContent = '閉じる';
   }
+  const favoriteLabel = document.getElementById('kz-favorite-label');
+  const favoriteSlot = document.getElementById('kz-favorite-slot');
   let busy = Promise.resolve();
   let beeps = null;
   let beepTimer = 0;
@@ -36,6 +38,12 @@
     // The page's policy refuses style attributes in markup; the frames come
     // as data and are set through the style object, which it allows.
     for (const el of root.querySelectorAll('[data-style]')) el.style.cssText = el.dataset.style;
+    // The favorite chooser comes with the panel's state and lives in the
+    // page's button row.
+    const chooser = root.querySelector('#kz-favorite');
+    favoriteSlot.replaceChildren(...(chooser ? [chooser] : []));
+    favoriteLabel.hidden = !chooser;
+    if (chooser && japanese && chooser.dataset.label) favoriteLabel.textContent = chooser.dataset.label;
     const state = document.getElementById('kz-state');
     if (state) signalBeep(Number(state.dataset.beeps));
     const alertBox = document.getElementById('alert');
@@ -107,6 +115,7 @@
   document.getElementById('kz-save').addEventListener('click', () => post('/save', {}));
   document.getElementById('kz-save-favorite').addEventListener('click', () => post('/favorites', { dialog: 'save' }));
   document.getElementById('kz-favorites').addEventListener('click', () => post('/favorites', { dialog: 'manage' }));
+  favoriteSlot.addEventListener('change', (e) => post('/favorite', { index: e.target.value }));
   document.getElementById('kz-print').addEventListener('click', () => post('/print', {}));
   document.getElementById('kz-close').addEventListener('click', () => {
     navigator.sendBeacon('/close', new URLSearchParams({ token }));
