@@ -35,7 +35,7 @@ std::shared_ptr<platform::ui::Image> smallIcon(std::string_view name) {
   auto icon = platform::ui::Image::systemIcon(name);
   if (!icon) return nullptr;
   icon = icon->copy();
-  icon->setSize(platform::ui::Size(16, 16));
+  icon->setSize(platform::ui::Size{16, 16});
   return icon;
 }
 

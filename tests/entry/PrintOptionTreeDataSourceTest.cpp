@@ -73,7 +73,7 @@ TEST_F(PrintOptionTree, RefreshOpensExactlyTheGroupsThatHoldADifference) {
   // Icons tell groups, settings and differences apart.
   const ui::OutlineItem bypass = outline.itemAtRow(2);
   ASSERT_TRUE(source.iconForItem(outline.itemAtRow(0)));
-  EXPECT_EQ(source.iconForItem(outline.itemAtRow(0))->size(), ui::Size(16, 16));
+  EXPECT_EQ(source.iconForItem(outline.itemAtRow(0))->size(), (ui::Size{16, 16}));
   EXPECT_NE(source.iconForItem(bypass), source.iconForItem(outline.itemAtRow(3)));
   EXPECT_NE(source.iconForItem(outline.itemAtRow(0)), source.iconForItem(bypass));
 }
