@@ -52,7 +52,7 @@ DetailedSettingsWinController::DetailedSettingsWinController() {
   addAction("clickedVersionInfo:", [this](platform::ui::View* sender) { clickedVersionInfo(sender); });
   addAction("setupViewStylePopupButton:",
             [this](platform::ui::View* sender) { setupViewStylePopupButton(sender); });
-  // The download button is there for the layout only.
+  // The download button has no behaviour: the dialog only shows it.
   addAction("downloadButton:", [](platform::ui::View*) {});
 }
 

@@ -230,14 +230,10 @@ int PanelServer::run() {
                            clearShown();
                            // Waiting from the start: an alert or a modal dialog the
                            // action opens is shown to the page before the action returns.
-                           waiting_.emplace_back(pending, 200);
-                           const ActionOutcome outcome = dispatcher_->perform(action);
-                           if (outcome.status != 200) {
-                             state_.message = outcome.message;
-                             for (auto& [waiter, status] : waiting_)
-                               if (waiter == pending) status = outcome.status;
-                           }
-                           wait(pending, outcome.status);
+                           performAnswered(pending, [&] {
+                             const ActionOutcome outcome = dispatcher_->perform(action);
+                             return Outcome{outcome.status, outcome.message};
+                           });
                          },
                          kAnswerSeconds));
   });
@@ -274,14 +270,10 @@ int PanelServer::run() {
                            clearShown();
                            if (refusedBehindDialog(pending, "Close the dialog first.")) return;
                            // Answered as soon as the dialog shows, like a click that opens one.
-                           waiting_.emplace_back(pending, 200);
-                           const HostResult result = panel_.showFavorites(manager);
-                           if (result.exitCode) {
-                             state_.message = result.message;
-                             for (auto& [waiter, status] : waiting_)
-                               if (waiter == pending) status = 409;
-                           }
-                           wait(pending, result.exitCode ? 409 : 200);
+                           performAnswered(pending, [&] {
+                             const HostResult result = panel_.showFavorites(manager);
+                             return Outcome{result.exitCode ? 409 : 200, result.message};
+                           });
                          },
                          kAnswerSeconds));
   });
@@ -311,14 +303,10 @@ int PanelServer::run() {
                    state_.message = "The favorites offer no such item.";
                    return wait(pending, 400);
                  }
-                 waiting_.emplace_back(pending, 200);
-                 const HostResult result = panel_.chooseFavorite(index);
-                 if (result.exitCode) {
-                   state_.message = result.message;
-                   for (auto& [waiter, status] : waiting_)
-                     if (waiter == pending) status = 409;
-                 }
-                 wait(pending, result.exitCode ? 409 : 200);
+                 performAnswered(pending, [&] {
+                   const HostResult result = panel_.chooseFavorite(index);
+                   return Outcome{result.exitCode ? 409 : 200, result.message};
+                 });
                },
                kAnswerSeconds));
   });
@@ -434,6 +422,18 @@ void PanelServer::wait(const std::shared_ptr<MainThreadQueue::Pending>& pending,
       std::none_of(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.first == pending; }))
     waiting_.emplace_back(pending, status);
   scheduleFlush();
+}
+
+void PanelServer::performAnswered(const std::shared_ptr<MainThreadQueue::Pending>& pending,
+                                  const std::function<Outcome()>& action) {
+  waiting_.emplace_back(pending, 200);
+  const Outcome outcome = action();
+  if (outcome.status != 200) {
+    state_.message = outcome.message;
+    for (auto& [waiter, status] : waiting_)
+      if (waiter == pending) status = outcome.status;
+  }
+  wait(pending, outcome.status);
 }
 
 void PanelServer::scheduleFlush() {

@@ -10,6 +10,7 @@
 // an idle time, without saving anything the user did not save.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +61,15 @@ class PanelServer {
   // does: answered 409 with `why`, true.
   bool refusedBehindDialog(const std::shared_ptr<MainThreadQueue::Pending>& pending, const char* why);
   void wait(const std::shared_ptr<MainThreadQueue::Pending>& pending, int status);
+  // Runs an action that may open a dialog: the request is answered as soon
+  // as the page has something new to show (the dialog, an alert or the end),
+  // with the action's status and message when it failed.
+  struct Outcome {
+    int status = 200;
+    std::string message;
+  };
+  void performAnswered(const std::shared_ptr<MainThreadQueue::Pending>& pending,
+                       const std::function<Outcome()>& action);
   void scheduleFlush();
   void flush();
   void end(int exitCode, const std::string& why);

@@ -17,15 +17,6 @@ namespace {
 const std::string kCustom = "jp.co.tavrin.print.PrintSettingsTicket.";
 const std::string kSamplePpd = KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd";
 
-// The smallest PDF a printer takes: one empty page.
-const std::string kPdf =
-    "%PDF-1.4\n"
-    "1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
-    "trailer<</Root 1 0 R>>\n"
-    "%%EOF\n";
-
 ProgramRun runHost(std::vector<std::string> args) {
   args.insert(args.begin(), KZ_PRINT_HOST);
   return runProgram(std::move(args));
@@ -54,7 +45,7 @@ class PrintThroughCups : public ::testing::Test {
     ASSERT_TRUE(cups.running()) << cups.log();
     auto failure = cups.addQueue("KZPress", kSamplePpd);
     ASSERT_FALSE(failure) << *failure;
-    writeFile(document, kPdf);
+    writeFile(document, kSmallPdf);
   }
 
   PrivateCups cups;
@@ -86,7 +77,7 @@ TEST_F(PrintThroughCups, TheJobCarriesThePanelsChoicesAndItsWholeTicket) {
   auto head = TicketHead::read(*captured, &headLength);
   ASSERT_TRUE(head) << captured->substr(0, 400);
   // The document follows the head untouched, and the job ends as PJL jobs end.
-  EXPECT_EQ(captured->substr(headLength), kPdf + std::string(TicketHead::kUniversalExit));
+  EXPECT_EQ(captured->substr(headLength), kSmallPdf + std::string(TicketHead::kUniversalExit));
 
   // Every ticket entry the host printed, byte for byte, and nothing else.
   const auto saved = savedEntries(run.output);

@@ -9,13 +9,6 @@
 namespace {
 
 const std::string kSamplePpd = KZ_SOURCE_DIR "/product/ppd/KZ-Press.ppd";
-const std::string kPdf =
-    "%PDF-1.4\n"
-    "1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
-    "trailer<</Root 1 0 R>>\n"
-    "%%EOF\n";
 
 std::string printButton(const ServedPanelProcess& host) { return elementTag(host.get("/").body, "kz-print"); }
 
@@ -26,7 +19,7 @@ TEST(PanelServerPrint, PrintSavesThenSubmitsTheCommandLinesFilesAndShowsTheJob) 
   ASSERT_FALSE(failure) << *failure;
   TempFolder tmp;
   const std::string document = tmp / "report.pdf";
-  writeFile(document, kPdf);
+  writeFile(document, kSmallPdf);
   writeFile(tmp / "other.pdf", "%PDF-1.4\nnot this one\n");
 
   ServedPanelProcess host({"--printer", "KZWeb", "--print", document, "--set", "ColorModel=Gray"});
@@ -43,7 +36,7 @@ TEST(PanelServerPrint, PrintSavesThenSubmitsTheCommandLinesFilesAndShowsTheJob) 
   EXPECT_NE(printed.body.find("ColorModel = Gray"), std::string::npos) << "the print saves first";
   auto captured = cups.capturedJob("KZWeb");
   ASSERT_TRUE(captured) << cups.log();
-  EXPECT_NE(captured->find(kPdf), std::string::npos);
+  EXPECT_NE(captured->find(kSmallPdf), std::string::npos);
   EXPECT_EQ(captured->find("not this one"), std::string::npos);
   EXPECT_NE(captured->find("ColorModel"), std::string::npos) << "the job carries the saved ticket";
 
