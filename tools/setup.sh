@@ -52,11 +52,14 @@ fi
 
 # ninja's "[done/total]" lines as a percentage on standard error: one line
 # rewritten on a terminal, a line per tenth otherwise; every line goes to the log.
+# An up-to-date tree still runs a few copy steps on every call; those stay
+# quiet, so that tools/run-host.sh shows only the host's own messages.
 show_progress() {
   local line shown=-1 drawn=0 percent
   while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
     [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    ((BASH_REMATCH[2] > 20)) || continue
     percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
     if [[ -t 2 ]]; then
       printf '\rsetup: building %s %3d%% (%s/%s)' "$kind" "$percent" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" >&2
